@@ -1,0 +1,104 @@
+// The GUI entry point: prepares the program-wide resources, parses the switches
+// and runs the setup or the uninstall.
+#include <windows.h>
+#include <ole2.h>
+#include <shellapi.h>
+
+#include "app/command_line.h"
+#include "app/program_state.h"
+#include "lang/language_library.h"
+#include "lang/language_resources.h"
+#include "lang/message_format.h"
+#include "lang/messages.h"
+#include "setup/done_dialog.h"
+#include "setup/setup_dialog.h"
+#include "support/system.h"
+#include "support/text.h"
+#include "uninstall/uninstall_run.h"
+
+namespace {
+
+const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up script exit
+const int kNoticeSize = 512;
+
+// Loaded from the system folder by full path, so that a planted "riched32.dll"
+// beside the program or in the current folder is never loaded.
+HMODULE LoadRichEditLibrary() {
+    char path[kPathSize];
+    UINT length = GetSystemDirectoryA(path, sizeof(path));
+    if (length == 0 || length >= sizeof(path)) {
+        return nullptr;
+    }
+    AppendSeparator(path, sizeof(path));
+    if (!AppendText(path, sizeof(path), "riched32.dll")) {
+        return nullptr;
+    }
+    return LoadLibraryA(path);
+}
+
+HFONT CreateBoldFont() {
+    return CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+// Shown by the copy that the clean-up script starts when the program file survived.
+void ShowRemovalNotice() {
+    char programPath[kPathSize];
+    if (!GetProgramPath(programPath, sizeof(programPath))) {
+        programPath[0] = '\0';
+    }
+    char notice[kNoticeSize];
+    CopyText(notice, sizeof(notice), GetMessageText(MSG_UNINSTALL_DONE));
+    AppendText(notice, sizeof(notice), "\n");
+    int used = static_cast<int>(lstrlenA(notice));
+    FormatMessageText(notice + used, sizeof(notice) - used, GetMessageText(MSG_DELETE_BY_HAND),
+                      programPath);
+    MessageBoxA(nullptr, notice, GetMessageText(MSG_UNINSTALL_CAPTION),
+                MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+void OnImmediateSwitch(SwitchKind kind) {
+    if (kind == SwitchKind::Wait) {
+        Sleep(kWaitSwitchPause);
+    } else {
+        ShowRemovalNotice();
+    }
+}
+
+void RunSetup() {
+    if (DialogBoxParamA(ResourceModule, "SETUPDLG", nullptr, SetupDialogProc, 0) == 0) {
+        return;
+    }
+    DialogBoxParamA(ResourceModule, "DONEDLG", nullptr, DoneDialogProc, 0);
+    if (ProgramToStart[0] != '\0' && !SilentMode) {
+        ShellExecuteA(nullptr, "open", ProgramToStart, nullptr, "", SW_SHOWNORMAL);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    LanguageLibrary.Load(instance, nullptr);
+    Language.Load("uninstall.lng");
+    OleInitialize(nullptr);
+    HMODULE richEdit = LoadRichEditLibrary();
+    ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
+    BoldFont = CreateBoldFont();
+
+    CommandLine switches = ParseCommandLine(commandLine, OnImmediateSwitch);
+    SilentMode = switches.silentMode;
+    if (switches.setupMode) {
+        RunSetup();
+    }
+    if (switches.switchCount == 0) {
+        RunUninstall();
+    }
+
+    if (richEdit != nullptr) {
+        FreeLibrary(richEdit);
+    }
+    OleUninitialize();
+    DeleteObject(BoldFont);
+    return 0;
+}

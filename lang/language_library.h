@@ -1,0 +1,31 @@
+// The optional language library "vxalng.dll" beside the program: when it loads,
+// dialogs, the icon and message strings come from it instead of the program.
+#ifndef VEXLOR_LANG_LANGUAGE_LIBRARY_H
+#define VEXLOR_LANG_LANGUAGE_LIBRARY_H
+
+#include <windows.h>
+
+// The module resources are loaded from: the library while it is loaded, else the program.
+extern HINSTANCE ResourceModule;
+// The program's own instance.
+extern HINSTANCE ProgramInstance;
+
+class ExtResource {
+  public:
+    ExtResource() = default;
+    ~ExtResource();
+    ExtResource(const ExtResource&) = delete;
+    ExtResource& operator=(const ExtResource&) = delete;
+
+    // Loads "vxalng.dll" from the folder of path, or of the program when path is null.
+    void Load(HINSTANCE instance, const char* path);
+    // Releases the library, so that its file can be deleted; resources come from the program again.
+    void Free();
+
+  private:
+    bool Loaded = false;
+};
+
+extern ExtResource LanguageLibrary;
+
+#endif

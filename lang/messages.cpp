@@ -1,0 +1,32 @@
+#include "lang/messages.h"
+
+#include "lang/language_library.h"
+#include "lang/language_resources.h"
+#include "support/text.h"
+
+#include <windows.h>
+
+namespace {
+
+const int kRingSize = 8;
+char MessageRing[kRingSize][kMessageSize];
+int RingPosition = 0;
+
+}  // namespace
+
+const char* GetMessageText(int id) {
+    if (++RingPosition == kRingSize) {
+        RingPosition = 0;
+    }
+    char* buffer = MessageRing[RingPosition];
+    buffer[0] = '\0';
+    // The language file's keys are computed from the program's own texts, so the
+    // library is not consulted while a language file is loaded.
+    if (Language.IsLoaded()) {
+        LoadStringA(ProgramInstance, id, buffer, kMessageSize);
+    } else if (LoadStringA(ResourceModule, id, buffer, kMessageSize) == 0) {
+        LoadStringA(ProgramInstance, id, buffer, kMessageSize);
+    }
+    Language.Translate(buffer, buffer, kMessageSize, nullptr, TranslationKind::Message);
+    return buffer;
+}

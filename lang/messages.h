@@ -1,0 +1,11 @@
+// Numbered messages 5101 to 5114 in the user's language.
+#ifndef VEXLOR_LANG_MESSAGES_H
+#define VEXLOR_LANG_MESSAGES_H
+
+#include "resources/resource_ids.h"
+
+// The text of a message in one of eight rotating 512-byte buffers: a caller may
+// hold up to eight results at once and copies one it keeps longer.
+const char* GetMessageText(int id);
+
+#endif

@@ -1,0 +1,26 @@
+// Operating-system helpers: the code page, names, the Windows family and files.
+#ifndef VEXLOR_SUPPORT_SYSTEM_H
+#define VEXLOR_SUPPORT_SYSTEM_H
+
+#include <windows.h>
+
+#include "support/characters.h"
+
+// Reads the lead bytes of the ANSI code page in force.
+CodePageInfo ReadCodePageInfo();
+// 0 when equal ignoring case, -1 or 1 for the order, -2 when the comparison fails.
+int CompareNames(const char* a, const char* b);
+// Bytes written including the terminator, 0 on failure (the output is then empty).
+int WideToNarrow(const wchar_t* source, char* buffer, int size);
+// Copies up to and including the terminator, within size units.
+void CopyWide(wchar_t* dest, int size, const wchar_t* source);
+// The major version on the NT family, 0 on the 9x family.
+int WinNtMajorVersion();
+bool FileExists(const char* name);
+
+// The program's own full path; false when it does not fit the buffer.
+bool GetProgramPath(char* path, int size);
+// The full path of a file beside the program: its own path with the name part replaced.
+bool PathBesideProgram(const char* fileName, char* path, int size);
+
+#endif

@@ -1,0 +1,55 @@
+#include "support/text.h"
+
+#include "support/characters.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+int FitCharacters(const char* text, int limit) {
+    int length = 0;
+    while (text[length] != '\0') {
+        int next = static_cast<int>(NextCharacter(text + length) - text);
+        if (next > limit) {
+            break;
+        }
+        length = next;
+    }
+    return length;
+}
+
+bool CopyText(char* dest, int size, const char* src) {
+    if (size <= 0) {
+        return false;
+    }
+    int length = FitCharacters(src, size - 1);
+    memmove(dest, src, length);
+    dest[length] = '\0';
+    return src[length] == '\0';
+}
+
+bool AppendText(char* dest, int size, const char* src) {
+    int used = static_cast<int>(strnlen(dest, size));
+    if (used >= size) {
+        return false;
+    }
+    return CopyText(dest + used, size - used, src);
+}
+
+bool FormatText(char* dest, int size, const char* format, ...) {
+    if (size <= 0) {
+        return false;
+    }
+    va_list args;
+    va_start(args, format);
+    int length = vsnprintf(dest, size, format, args);
+    va_end(args);
+    if (length >= 0 && length < size) {
+        return true;
+    }
+    // Cut at a byte (some runtimes then return -1 and leave no terminator);
+    // move the cut back to a character boundary.
+    dest[size - 1] = '\0';
+    dest[FitCharacters(dest, size - 1)] = '\0';
+    return false;
+}
