@@ -1,0 +1,13 @@
+// File associations of the fourteen archive types: taken over with a record of
+// each extension's previous owner, and handed back from that record.
+#ifndef VEXLOR_SETUP_ASSOCIATIONS_H
+#define VEXLOR_SETUP_ASSOCIATIONS_H
+
+#include "setup/setup_options.h"
+
+// Associates every type that is on and hands back every type that is off.
+void ApplyAssociations(const SetupOptions& options);
+// True when the extension's default value is "Vexlor" or "Vexlor.ZIP", in any letter case.
+bool IsAssociated(const char* extension);
+
+#endif

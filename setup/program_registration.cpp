@@ -1,0 +1,5 @@
+#include "setup/program_registration.h"
+
+void WriteAppPath() {}
+void WriteProgIds() {}
+void WriteUninstallEntry() {}

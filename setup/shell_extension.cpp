@@ -1,0 +1,3 @@
+#include "setup/shell_extension.h"
+
+void ApplyShellExtension(const SetupOptions&) {}

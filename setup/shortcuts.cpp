@@ -1,0 +1,3 @@
+#include "setup/shortcuts.h"
+
+void ApplyShortcuts(const SetupOptions&, char*) {}
