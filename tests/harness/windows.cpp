@@ -1,0 +1,252 @@
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+namespace harness {
+
+namespace {
+
+const DWORD kPollPause = 20;
+const DWORD kKillWait = 5000;
+// A click that opens a modal window does not return before that window
+// closes; the sender stops waiting after this long.
+const DWORD kClickWait = 500;
+const DWORD kQueryWait = 2000;
+const int kTextSize = 8192;
+const int kClassNameSize = 256;
+
+struct WindowSearch {
+    DWORD pid;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search->pid) {
+        search->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             timeout, &result)) {
+        return 0;
+    }
+    return static_cast<LRESULT>(result);
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr) {
+        return info.hwndFocus;
+    }
+    return window;
+}
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM param) {
+    bool* found = reinterpret_cast<bool*>(param);
+    if (ClassName(child) == "Static" && (Style(child) & SS_TYPEMASK) == SS_ICON &&
+        IsWindowVisible(child) && SendWithTimeout(child, STM_GETICON, 0, 0, kQueryWait) != 0) {
+        *found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// ---- processes --------------------------------------------------------------
+
+Program::Program(const std::string& exe, const std::string& arguments, const std::string& directory,
+                 Quoting quoting) {
+    std::string commandLine = quoting == Quoting::Quoted ? "\"" + exe + "\"" : exe;
+    if (!arguments.empty()) {
+        commandLine += " " + arguments;
+    }
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
+        return;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    id_ = info.dwProcessId;
+}
+
+Program::~Program() {
+    if (process_ == nullptr) {
+        return;
+    }
+    if (Running()) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, kKillWait);
+    }
+    CloseHandle(process_);
+}
+
+bool Program::Running() const {
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Program::WaitForExit(DWORD timeoutMs) {
+    if (process_ == nullptr || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process_, &code)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+// ---- windows ----------------------------------------------------------------
+
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+    WindowSearch search = {pid, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.windows;
+}
+
+std::vector<HWND> VisibleTopLevelWindows(DWORD pid) {
+    std::vector<HWND> visible;
+    for (HWND window : TopLevelWindows(pid)) {
+        if (IsWindowVisible(window)) {
+            visible.push_back(window);
+        }
+    }
+    return visible;
+}
+
+std::string ClassName(HWND window) {
+    char name[kClassNameSize] = "";
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+std::string Text(HWND window) {
+    std::vector<char> text(kTextSize, '\0');
+    GetWindowTextA(window, text.data(), kTextSize);
+    return text.data();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (GetTickCount() - start >= timeoutMs) {
+            return false;
+        }
+        Sleep(kPollPause);
+    }
+}
+
+HWND WaitForWindow(DWORD pid, const char* className, DWORD timeoutMs,
+                   const std::function<bool(HWND)>& predicate) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND window : VisibleTopLevelWindows(pid)) {
+                if (ClassName(window) == className && (!predicate || predicate(window))) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+HWND WaitForWindow(DWORD pid, const char* className, DWORD timeoutMs, const char* caption) {
+    std::string wanted = caption;
+    return WaitForWindow(pid, className, timeoutMs,
+                         [&](HWND window) { return Text(window) == wanted; });
+}
+
+bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
+    return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+}
+
+std::string ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item == nullptr ? std::string() : Text(item);
+}
+
+int CheckState(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item == nullptr) {
+        return -1;
+    }
+    return static_cast<int>(SendWithTimeout(item, BM_GETCHECK, 0, 0, kQueryWait));
+}
+
+bool IsItemEnabled(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item != nullptr && IsWindowEnabled(item);
+}
+
+bool IsItemPresent(HWND dialog, int id) {
+    return GetDlgItem(dialog, id) != nullptr;
+}
+
+bool IsItemVisible(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item != nullptr && IsWindowVisible(item);
+}
+
+LONG_PTR Style(HWND window) {
+    return GetWindowLongPtrA(window, GWL_STYLE);
+}
+
+bool Click(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item == nullptr) {
+        ADD_FAILURE() << "no control " << id << " to click";
+        return false;
+    }
+    if (!IsWindowEnabled(item)) {
+        ADD_FAILURE() << "control " << id << " is disabled: a user could not click it";
+        return false;
+    }
+    SendWithTimeout(item, BM_CLICK, 0, 0, kClickWait);
+    return true;
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+    HWND target = FocusOf(window);
+    PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
+    PostMessageA(target, WM_KEYUP, virtualKey, 1 | (1u << 30) | (1u << 31));
+}
+
+void CloseBox(HWND window) {
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+std::string MessageBoxText(HWND box) {
+    return ItemText(box, kMessageBoxTextId);
+}
+
+bool MessageBoxHasIcon(HWND box) {
+    bool found = false;
+    EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool Answer(HWND box, int id) {
+    return Click(box, id);
+}
+
+}  // namespace harness
