@@ -67,7 +67,8 @@ void OnImmediateSwitch(SwitchKind kind) {
 }
 
 void RunSetup() {
-    if (DialogBoxParamA(ResourceModule, "SETUPDLG", nullptr, SetupDialogProc, 0) == 0) {
+    // A dialog that could not be made (-1) confirmed nothing either.
+    if (DialogBoxParamA(ResourceModule, "SETUPDLG", nullptr, SetupDialogProc, 0) <= 0) {
         return;
     }
     DialogBoxParamA(ResourceModule, "DONEDLG", nullptr, DoneDialogProc, 0);

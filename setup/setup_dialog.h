@@ -1,4 +1,5 @@
-// The setup dialog "SETUPDLG" and the fixed sequence that applies its choices.
+// The setup dialog "SETUPDLG": shows the saved choices and, on confirmation,
+// saves and applies them and writes the uninstall entry.
 #ifndef VEXLOR_SETUP_SETUP_DIALOG_H
 #define VEXLOR_SETUP_SETUP_DIALOG_H
 
@@ -6,5 +7,7 @@
 
 // Ends with 1 when the setup was confirmed (choices saved and applied), 0 when cancelled.
 INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs the context menu items dialog modally over owner; its result is ignored by the caller.
+INT_PTR ShowContextItemsDialog(HWND owner);
 
 #endif

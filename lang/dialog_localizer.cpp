@@ -1,0 +1,159 @@
+#include "lang/dialog_localizer.h"
+
+#include "lang/language_resources.h"
+#include "support/text.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+const int kUnscaled = 100;
+const char kComboBoxClass[] = "COMBOBOX";
+
+// The product is formed before the division, which truncates toward zero; it is
+// kept in 64 bits so that a huge percentage from a language file cannot overflow.
+int Scale(int value, int percent) {
+    long long scaled = static_cast<long long>(value) * percent / kUnscaled;
+    if (scaled > INT_MAX) {
+        return INT_MAX;
+    }
+    if (scaled < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(scaled);
+}
+
+void TranslateText(const LanguageResources& language, char* text, int size,
+                   const char* dialogName) {
+    language.Translate(text, text, size, dialogName, TranslationKind::DialogText);
+}
+
+bool IsDropDownComboBox(HWND child) {
+    char className[kPathSize];
+    if (GetClassNameA(child, className, sizeof(className)) == 0) {
+        return false;
+    }
+    if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, className, -1,
+                       kComboBoxClass, -1) != CSTR_EQUAL) {
+        return false;
+    }
+    const LONG_PTR kComboTypeMask = 3;
+    return (GetWindowLongPtrA(child, GWL_STYLE) & kComboTypeMask) != CBS_SIMPLE;
+}
+
+void ScaleChild(HWND child, const DialogFrame& frame, int captionHeight, int horizontal,
+                int vertical) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    ScaledRect place = ScaleChildRect(frame, captionHeight, rect, horizontal, vertical);
+    if (IsDropDownComboBox(child)) {
+        RECT dropped = {};
+        SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        place.height += ScaleListHeight(dropped, vertical);
+    }
+    SetWindowPos(child, nullptr, place.x, place.y, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOOWNERZORDER);
+}
+
+void TranslateWindowText(const LanguageResources& language, HWND window, const char* dialogName,
+                         bool evenWhenEmpty) {
+    char text[kPathSize];
+    GetWindowTextA(window, text, sizeof(text));
+    if (text[0] == '\0' && !evenWhenEmpty) {
+        return;
+    }
+    TranslateText(language, text, sizeof(text), dialogName);
+    SetWindowTextA(window, text);
+}
+
+}  // namespace
+
+DialogFrame MeasureDialogFrame(const RECT& window, const RECT& client) {
+    DialogFrame frame;
+    frame.window = window;
+    frame.frameX = (window.right - window.left + 1) - client.right;
+    frame.frameY = (window.bottom - window.top + 1) - client.bottom;
+    return frame;
+}
+
+SIZE ScaleDialogSize(const DialogFrame& frame, const RECT& client, int horizontal, int vertical) {
+    SIZE size;
+    size.cx = Scale(client.right, horizontal) + frame.frameX;
+    size.cy = Scale(client.bottom, vertical) + frame.frameY;
+    return size;
+}
+
+ScaledRect ScaleChildRect(const DialogFrame& frame, int captionHeight, const RECT& child,
+                          int horizontal, int vertical) {
+    ScaledRect place;
+    place.x = Scale(child.left - frame.window.left - frame.frameX / 2, horizontal);
+    place.y = Scale(child.top - frame.window.top - captionHeight, vertical);
+    place.width = Scale(child.right - child.left + 1, horizontal);
+    place.height = Scale(child.bottom - child.top + 1, vertical);
+    return place;
+}
+
+int ScaleListHeight(const RECT& droppedRect, int vertical) {
+    return Scale(droppedRect.bottom - droppedRect.top + 1, vertical);
+}
+
+bool GetDialogScale(const LanguageResources& language, const char* dialogName, int& horizontal,
+                    int& vertical) {
+    char entry[kScaleEntrySize];
+    entry[0] = '\0';
+    TranslateText(language, entry, sizeof(entry), dialogName);
+    const char* star = strchr(entry, '*');
+    if (star != nullptr) {
+        horizontal = static_cast<int>(atol(entry));
+        vertical = static_cast<int>(atol(star + 1));
+    } else {
+        horizontal = kUnscaled;
+        vertical = kUnscaled;
+    }
+    return horizontal != kUnscaled || vertical != kUnscaled;
+}
+
+bool GetDialogScale(const char* dialogName, int& horizontal, int& vertical) {
+    return GetDialogScale(Language, dialogName, horizontal, vertical);
+}
+
+void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* dialogName,
+                    bool isPage) {
+    int horizontal = kUnscaled;
+    int vertical = kUnscaled;
+    bool scaling = GetDialogScale(language, dialogName, horizontal, vertical);
+
+    RECT window;
+    RECT client;
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &client);
+    DialogFrame frame = MeasureDialogFrame(window, client);
+    if (scaling && !isPage) {
+        SIZE size = ScaleDialogSize(frame, client, horizontal, vertical);
+        SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    }
+    if (!isPage) {
+        TranslateWindowText(language, dialog, dialogName, true);
+    }
+
+    int captionHeight = frame.frameY - GetSystemMetrics(SM_CYDLGFRAME);
+    HWND first = GetWindow(dialog, GW_CHILD);
+    HWND child = first;
+    for (int count = 0; child != nullptr && count < kMaxLocalizedChildren; ++count) {
+        TranslateWindowText(language, child, dialogName, false);
+        if (scaling) {
+            ScaleChild(child, frame, captionHeight, horizontal, vertical);
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+        if (child == first) {
+            break;
+        }
+    }
+}
+
+void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage) {
+    LocalizeDialog(Language, dialog, dialogName, isPage);
+}

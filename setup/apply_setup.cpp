@@ -1,0 +1,15 @@
+#include "setup/apply_setup.h"
+
+#include "setup/associations.h"
+#include "setup/program_registration.h"
+#include "setup/shell_extension.h"
+#include "setup/shortcuts.h"
+
+void ApplySetup(const SetupOptions& options, char* programToStart) {
+    WriteAppPath();
+    ApplyShellExtension(options);
+    ApplyAssociations(options);
+    // Also tells the shell that the associations changed, so it follows them.
+    WriteProgIds();
+    ApplyShortcuts(options, programToStart);
+}

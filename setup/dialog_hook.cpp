@@ -1,0 +1,46 @@
+#include "setup/dialog_hook.h"
+
+#include "lang/dialog_localizer.h"
+#include "lang/language_resources.h"
+#include "resources/resource_ids.h"
+
+const char kHelpFile[] = "vexlor.hlp";
+
+namespace {
+
+void ShowHelp(HWND dialog, DWORD helpContext) {
+    if (helpContext != kNoHelpContext) {
+        WinHelpA(dialog, kHelpFile, HELP_CONTEXT, helpContext);
+    }
+}
+
+}  // namespace
+
+void SetRtlLayout(const LanguageResources& language, HWND window) {
+    if (language.RightToLeft) {
+        LONG style = GetWindowLongA(window, GWL_EXSTYLE);
+        SetWindowLongA(window, GWL_EXSTYLE, style | WS_EX_LAYOUTRTL);
+    }
+}
+
+void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM, DWORD helpContext,
+                const char* templateName) {
+    switch (message) {
+        // Sent once for DS_SETFONT templates before any control exists, so that
+        // the controls are created mirrored.
+        case WM_SETFONT:
+            SetRtlLayout(Language, dialog);
+            break;
+        case WM_INITDIALOG:
+            LocalizeDialog(dialog, templateName, false);
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_HELP_BUTTON) {
+                ShowHelp(dialog, helpContext);
+            }
+            break;
+        case WM_HELP:
+            ShowHelp(dialog, helpContext);
+            break;
+    }
+}

@@ -1,0 +1,23 @@
+// The common front end of the program's dialog procedures: right-to-left layout,
+// translation of the dialog's texts and context help.
+#ifndef VEXLOR_SETUP_DIALOG_HOOK_H
+#define VEXLOR_SETUP_DIALOG_HOOK_H
+
+#include <windows.h>
+
+class LanguageResources;
+
+// Help contexts of the dialogs in "vexlor.hlp"; 0 means the dialog has no topic.
+const DWORD kSetupHelpContext = 4288;
+const DWORD kContextItemsHelpContext = 4976;
+const DWORD kNoHelpContext = 0;
+extern const char kHelpFile[];
+
+// Every dialog procedure passes each message here first; the procedure then goes on with its
+// own handling of the same message.
+void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext,
+                const char* templateName);
+// Adds WS_EX_LAYOUTRTL to the window when the language is written right to left.
+void SetRtlLayout(const LanguageResources& language, HWND window);
+
+#endif
