@@ -3,8 +3,10 @@
 #include "lang/language_library.h"
 #include "lang/language_resources.h"
 #include "support/characters.h"
+#include "support/error_reporter.h"
 #include "support/system.h"
 
 CodePageInfo LeadByteTable = ReadCodePageInfo();
+ErrorRecord ErrorReporter;
 ExtResource LanguageLibrary;
 LanguageResources Language;

@@ -1,0 +1,6 @@
+#include "support/error_reporter.h"
+
+void ErrorRecord::RaiseMemoryError() {
+    LastCode = kMemoryError;
+    throw kMemoryError;
+}
