@@ -1,3 +1,185 @@
 #include "setup/shortcuts.h"
 
-void ApplyShortcuts(const SetupOptions&, char*) {}
+#include "lang/messages.h"
+#include "support/characters.h"
+#include "support/system.h"
+#include "support/text.h"
+
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <string.h>
+
+namespace {
+
+const char kProgramFile[] = "Vexlor.exe";
+const char kLinkFile[] = "Vexlor.lnk";
+const char kGroupFolder[] = "Vexlor";
+const char kLinkExtension[] = ".lnk";
+// A file-operation list ends with a second terminator after its one path.
+const int kFolderListSize = kPathSize + 1;
+
+// The two single shortcuts to the program. The user may keep a desktop shortcut
+// of that name pointing elsewhere; the Start-menu one is written anew each time.
+struct ProgramLink {
+    int folder;
+    int flag;
+    bool keepExisting;
+};
+
+const ProgramLink kProgramLinks[] = {
+    {CSIDL_DESKTOPDIRECTORY, kDesktopShortcutFlag, true},
+    {CSIDL_STARTMENU, kStartMenuShortcutFlag, false},
+};
+
+// The program group's shortcuts, named by a message (0: the group's own name).
+struct GroupShortcut {
+    int nameMessage;
+    const char* target;
+};
+
+const GroupShortcut kGroupShortcuts[] = {
+    {0, kProgramFile},
+    {MSG_HELP_TITLE, "Vexlor.hlp"},
+    {MSG_MANUAL_TITLE, "Vxa.txt"},
+};
+
+// A translated name with one of these cannot be a file name; with a separator it
+// would even place the shortcut outside the group.
+const char kNotInFileNames[] = "\\/:*?\"<>|";
+
+bool IsFileName(const char* name) {
+    if (name[0] == '\0') {
+        return false;
+    }
+    // Stepping by characters: a trailing byte of a double-byte character may equal '\' or '|'.
+    for (const char* p = name; *p != '\0'; p = NextCharacter(p)) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < ' ' || (NextCharacter(p) == p + 1 && strchr(kNotInFileNames, c) != nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The special folder's path with name appended; false when the folder cannot be
+// found or the path does not fit.
+bool LocateInFolder(IMalloc* allocator, int folder, const char* name, char* path, int size) {
+    LPITEMIDLIST items = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || items == nullptr) {
+        return false;
+    }
+    BOOL found = SHGetPathFromIDListA(items, path);
+    allocator->Free(items);
+    if (!found) {
+        return false;
+    }
+    AppendSeparator(path, size);
+    return AppendText(path, size, name);
+}
+
+void ApplyProgramLink(IMalloc* allocator, const ProgramLink& place, const SetupOptions& options,
+                      const char* programPath) {
+    char linkPath[kPathSize];
+    if (!LocateInFolder(allocator, place.folder, kLinkFile, linkPath, kPathSize)) {
+        return;
+    }
+    if (!options.Flags[place.flag]) {
+        DeleteFileA(linkPath);
+    } else if (programPath[0] != '\0' && !(place.keepExisting && FileExists(linkPath))) {
+        CreateShortcut(programPath, linkPath, GetMessageText(MSG_SHORTCUT_DESCRIPTION));
+    }
+}
+
+void CreateGroupShortcut(const char* groupPath, const GroupShortcut& shortcut) {
+    const char* name =
+        shortcut.nameMessage != 0 ? GetMessageText(shortcut.nameMessage) : kGroupFolder;
+    char target[kPathSize];
+    char linkPath[kPathSize];
+    if (!IsFileName(name) || !PathBesideProgram(shortcut.target, target, kPathSize) ||
+        !CopyText(linkPath, kPathSize, groupPath)) {
+        return;
+    }
+    AppendSeparator(linkPath, kPathSize);
+    if (AppendText(linkPath, kPathSize, name) && AppendText(linkPath, kPathSize, kLinkExtension)) {
+        CreateShortcut(target, linkPath, GetMessageText(MSG_SHORTCUT_DESCRIPTION));
+    }
+}
+
+// A group folder that cannot be located is neither made nor removed.
+void ApplyGroup(IMalloc* allocator, int folder, const SetupOptions& options, char* programToStart) {
+    char groupPath[kFolderListSize];
+    if (!LocateInFolder(allocator, folder, kGroupFolder, groupPath, kPathSize)) {
+        return;
+    }
+    if (!options.Flags[kProgramGroupFlag]) {
+        RemoveFolder(groupPath);
+        return;
+    }
+    if (programToStart != nullptr) {
+        CopyText(programToStart, kPathSize, groupPath);
+    }
+    CreateDirectoryA(groupPath, nullptr);
+    for (const GroupShortcut& shortcut : kGroupShortcuts) {
+        CreateGroupShortcut(groupPath, shortcut);
+    }
+}
+
+}  // namespace
+
+void ApplyShortcuts(const SetupOptions& options, char* programToStart) {
+    IMalloc* allocator = nullptr;
+    if (FAILED(SHGetMalloc(&allocator))) {
+        return;
+    }
+    char programPath[kPathSize];
+    // A cut path would name some other file as the target.
+    if (!PathBesideProgram(kProgramFile, programPath, kPathSize)) {
+        programPath[0] = '\0';
+    }
+    for (const ProgramLink& place : kProgramLinks) {
+        ApplyProgramLink(allocator, place, options, programPath);
+    }
+    ApplyGroup(allocator, CSIDL_PROGRAMS, options, programToStart);
+    if (WinNtMajorVersion() != 0) {
+        ApplyGroup(allocator, CSIDL_COMMON_PROGRAMS, options, nullptr);
+    }
+    allocator->Release();
+}
+
+bool CreateShortcut(const char* target, const char* linkPath, const char* description) {
+    WCHAR widePath[MAX_PATH];
+    // Fails when the path does not fit: such a link is never saved under a cut name.
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, linkPath, -1, widePath, MAX_PATH) == 0) {
+        return false;
+    }
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link)))) {
+        return false;
+    }
+    link->SetPath(target);
+    if (description != nullptr) {
+        link->SetDescription(description);
+    }
+    bool saved = false;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        saved = SUCCEEDED(file->Save(widePath, TRUE));
+        file->Release();
+    }
+    link->Release();
+    return saved;
+}
+
+bool RemoveFolder(char* path) {
+    if (!FileExists(path)) {
+        return false;
+    }
+    path[strlen(path) + 1] = '\0';
+    SHFILEOPSTRUCTA operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = path;
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+    return SHFileOperationA(&operation) == 0;
+}

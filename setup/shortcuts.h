@@ -8,4 +8,12 @@
 // and programToStart is given (kPathSize bytes), the group's folder is stored there.
 void ApplyShortcuts(const SetupOptions& options, char* programToStart);
 
+// Saves a shell link to target at linkPath; description may be null. A link path
+// that does not fit the shell's path limit is refused rather than saved cut.
+bool CreateShortcut(const char* target, const char* linkPath, const char* description);
+
+// Deletes the folder and all it holds, silently and not into the recycle bin.
+// path needs room for one more character after its terminator.
+bool RemoveFolder(char* path);
+
 #endif

@@ -1,0 +1,308 @@
+#include "lang/language_library.h"
+#include "setup/shortcuts.h"
+#include "support/system.h"
+#include "support/text.h"
+
+#include <gtest/gtest.h>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A text of the source in the ANSI code page the program works in.
+std::string Ansi(const char* utf8) {
+    wchar_t wide[kPathSize];
+    char narrow[kPathSize];
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, kPathSize);
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, kPathSize, nullptr, nullptr);
+    return narrow;
+}
+
+std::wstring Wide(const std::string& ansi) {
+    wchar_t wide[kPathSize];
+    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, kPathSize);
+    return wide;
+}
+
+std::string Beside(const char* name) {
+    char path[kPathSize];
+    EXPECT_TRUE(PathBesideProgram(name, path, kPathSize));
+    return path;
+}
+
+// Empty when the folder cannot be located.
+std::string SpecialFolder(int folder) {
+    char path[MAX_PATH] = "";
+    if (!SHGetSpecialFolderPathA(nullptr, path, folder, FALSE)) {
+        return "";
+    }
+    return path;
+}
+
+std::string Description() {
+    return Ansi(u8"处理 VXA、ZIP 和其他压缩格式");
+}
+
+struct Link {
+    bool loaded = false;
+    std::string target;
+    std::string description;
+};
+
+Link ReadLink(const std::string& path) {
+    Link link;
+    IShellLinkA* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shellLink)))) {
+        return link;
+    }
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        wchar_t wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+        if (SUCCEEDED(file->Load(wide, STGM_READ))) {
+            char text[kPathSize] = "";
+            shellLink->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
+            link.target = text;
+            text[0] = '\0';
+            shellLink->GetDescription(text, MAX_PATH);
+            link.description = text;
+            link.loaded = true;
+        }
+        file->Release();
+    }
+    shellLink->Release();
+    return link;
+}
+
+void ExpectLink(const std::string& path, const std::string& target) {
+    SCOPED_TRACE(path);
+    Link link = ReadLink(path);
+    ASSERT_TRUE(link.loaded);
+    EXPECT_EQ(target, link.target);
+    EXPECT_EQ(Description(), link.description);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return "<missing>";
+    }
+    char buffer[256];
+    size_t count = 0;
+    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0) {
+        bytes.append(buffer, count);
+    }
+    fclose(file);
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file) << path;
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+SetupOptions Options(bool desktop, bool startMenu, bool group) {
+    SetupOptions options = {};
+    options.Flags[kDesktopShortcutFlag] = desktop ? 1 : 0;
+    options.Flags[kStartMenuShortcutFlag] = startMenu ? 1 : 0;
+    options.Flags[kProgramGroupFlag] = group ? 1 : 0;
+    return options;
+}
+
+std::string HelpLinkName() {
+    return Ansi(u8"Vexlor 中文帮助.lnk");
+}
+
+std::string ManualLinkName() {
+    return Ansi(u8"控制台 VXA 中文手册.lnk");
+}
+
+void DeleteTree(const std::string& path) {
+    std::vector<char> list(path.begin(), path.end());
+    list.push_back('\0');
+    list.push_back('\0');
+    SHFILEOPSTRUCTA operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.data();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+    SHFileOperationA(&operation);
+}
+
+// Removes afterwards the shortcuts and groups a test made; the prefix has none of them.
+class ShortcutsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        OleInitialize(nullptr);
+        desktopLink_ = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\Vexlor.lnk";
+        startMenuLink_ = SpecialFolder(CSIDL_STARTMENU) + "\\Vexlor.lnk";
+        group_ = SpecialFolder(CSIDL_PROGRAMS) + "\\Vexlor";
+        commonPrograms_ = SpecialFolder(CSIDL_COMMON_PROGRAMS);
+        commonGroup_ = commonPrograms_ + "\\Vexlor";
+        ASSERT_FALSE(FileExists(desktopLink_.c_str()));
+        ASSERT_FALSE(FileExists(startMenuLink_.c_str()));
+        ASSERT_FALSE(FileExists(group_.c_str()));
+        ASSERT_FALSE(FileExists(commonGroup_.c_str()));
+    }
+    void TearDown() override {
+        DeleteFileA(desktopLink_.c_str());
+        DeleteFileA(startMenuLink_.c_str());
+        DeleteTree(group_);
+        DeleteTree(commonGroup_);
+        OleUninitialize();
+    }
+
+    void ExpectGroup(const std::string& group) {
+        ExpectLink(group + "\\Vexlor.lnk", Beside("Vexlor.exe"));
+        ExpectLink(group + "\\" + HelpLinkName(), Beside("Vexlor.hlp"));
+        ExpectLink(group + "\\" + ManualLinkName(), Beside("Vxa.txt"));
+    }
+
+    std::string desktopLink_;
+    std::string startMenuLink_;
+    std::string group_;
+    std::string commonPrograms_;
+    std::string commonGroup_;
+};
+
+TEST_F(ShortcutsTest, AllOnMakesEveryShortcut) {
+    ApplyShortcuts(Options(true, true, true), nullptr);
+
+    ExpectLink(desktopLink_, Beside("Vexlor.exe"));
+    ExpectLink(startMenuLink_, Beside("Vexlor.exe"));
+    ExpectGroup(group_);
+    if (WinNtMajorVersion() != 0) {
+        ASSERT_FALSE(commonPrograms_.empty());
+        ExpectGroup(commonGroup_);
+    } else {
+        EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+    }
+}
+
+TEST_F(ShortcutsTest, ProgramToStartHoldsTheUsersGroupOnlyWhenTheGroupIsMade) {
+    struct Case {
+        const char* name;
+        SetupOptions options;
+        bool groupStored;
+    };
+    const Case cases[] = {
+        {"group on", Options(false, false, true), true},
+        {"everything on", Options(true, true, true), true},
+        {"group off", Options(true, true, false), false},
+        {"all off", Options(false, false, false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char programToStart[kPathSize] = "untouched";
+        ApplyShortcuts(c.options, programToStart);
+        EXPECT_EQ(c.groupStored ? group_ : std::string("untouched"), programToStart);
+    }
+}
+
+TEST_F(ShortcutsTest, ExistingDesktopLinkKeptWhileStartMenuLinkIsRewritten) {
+    const std::string userBytes = "the user's own shortcut";
+    WriteFileBytes(desktopLink_, userBytes);
+    WriteFileBytes(startMenuLink_, userBytes);
+
+    ApplyShortcuts(Options(true, true, false), nullptr);
+
+    EXPECT_EQ(userBytes, ReadFileBytes(desktopLink_));
+    ExpectLink(startMenuLink_, Beside("Vexlor.exe"));
+}
+
+TEST_F(ShortcutsTest, OffRemovesShortcutsAndGroupsWithTheUsersFiles) {
+    ApplyShortcuts(Options(true, true, true), nullptr);
+    WriteFileBytes(group_ + "\\notes.txt", "kept by the user");
+    ASSERT_TRUE(CreateDirectoryA((group_ + "\\more").c_str(), nullptr));
+    WriteFileBytes(group_ + "\\more\\deeper.txt", "deeper");
+
+    char programToStart[kPathSize] = "";
+    ApplyShortcuts(Options(false, false, false), programToStart);
+
+    EXPECT_FALSE(FileExists(desktopLink_.c_str()));
+    EXPECT_FALSE(FileExists(startMenuLink_.c_str()));
+    EXPECT_FALSE(FileExists(group_.c_str()));
+    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+    EXPECT_STREQ("", programToStart);
+}
+
+TEST_F(ShortcutsTest, OffWithNothingThereCreatesNothing) {
+    ApplyShortcuts(Options(false, false, false), nullptr);
+
+    EXPECT_FALSE(FileExists(desktopLink_.c_str()));
+    EXPECT_FALSE(FileExists(startMenuLink_.c_str()));
+    EXPECT_FALSE(FileExists(group_.c_str()));
+    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+}
+
+TEST_F(ShortcutsTest, RemoveFolder) {
+    char path[kPathSize + 1];
+    CopyText(path, kPathSize, group_.c_str());
+    EXPECT_FALSE(RemoveFolder(path));
+
+    ASSERT_TRUE(CreateDirectoryA(group_.c_str(), nullptr));
+    WriteFileBytes(group_ + "\\file.txt", "x");
+    CopyText(path, kPathSize, group_.c_str());
+    EXPECT_TRUE(RemoveFolder(path));
+    EXPECT_FALSE(FileExists(group_.c_str()));
+}
+
+std::string TempFolder() {
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    return path;
+}
+
+// Link paths measured in the wide characters the shell saves them with.
+TEST_F(ShortcutsTest, LinkPathLongerThanTheShellLimitIsNotSaved) {
+    struct Case {
+        const char* name;
+        std::string fileName;  // in the temp folder
+        bool saved;
+    };
+    const std::string temp = TempFolder();
+    const std::string ideograph = Ansi(u8"档");
+    auto filler = [&](size_t characters, const std::string& unit) {
+        std::string text;
+        for (size_t i = 0; i < characters; ++i) {
+            text += unit;
+        }
+        return text;
+    };
+    const size_t fit = MAX_PATH - 1 - temp.size() - 4;  // the longest name before ".lnk"
+    // A few double-byte characters make the path longer in bytes than in characters;
+    // few, as the host's file system takes names of at most 255 bytes of UTF-8.
+    const size_t ideographs = 7;
+    const std::string mixed = filler(ideographs, ideograph);
+    const Case cases[] = {
+        {"259 characters", filler(fit, "a") + ".lnk", true},
+        {"260 characters", filler(fit + 1, "a") + ".lnk", false},
+        {"double-byte, 259 characters", mixed + filler(fit - ideographs, "a") + ".lnk", true},
+        {"double-byte, 260 characters", mixed + filler(fit + 1 - ideographs, "a") + ".lnk", false},
+        {"far too long", filler(600, "b") + ".lnk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string linkPath = temp + c.fileName;
+        EXPECT_EQ(c.saved, CreateShortcut(Beside("Vexlor.exe").c_str(), linkPath.c_str(),
+                                          Description().c_str()));
+        // Wide: a double-byte name of this length does not fit the ANSI find record.
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((Wide(temp) + L"*.lnk").c_str(), &found);
+        EXPECT_EQ(c.saved, search != INVALID_HANDLE_VALUE);
+        if (search != INVALID_HANDLE_VALUE) {
+            EXPECT_TRUE(Wide(c.fileName) == found.cFileName);
+            FindClose(search);
+            DeleteFileW((Wide(temp) + found.cFileName).c_str());
+        }
+    }
+}
+
+}  // namespace
