@@ -12,17 +12,24 @@ namespace {
 const int kUnscaled = 100;
 const char kComboBoxClass[] = "COMBOBOX";
 
-// The product is formed before the division, which truncates toward zero; it is
-// kept in 64 bits so that a huge percentage from a language file cannot overflow.
-int Scale(int value, int percent) {
-    long long scaled = static_cast<long long>(value) * percent / kUnscaled;
-    if (scaled > INT_MAX) {
+int ClampToInt(long long value) {
+    if (value > INT_MAX) {
         return INT_MAX;
     }
-    if (scaled < INT_MIN) {
+    if (value < INT_MIN) {
         return INT_MIN;
     }
-    return static_cast<int>(scaled);
+    return static_cast<int>(value);
+}
+
+// The product is formed before the division, which truncates toward zero; it is
+// kept in 64 bits so that a huge percentage from a language file cannot overflow.
+long long ScaleWide(int value, int percent) {
+    return static_cast<long long>(value) * percent / kUnscaled;
+}
+
+int Scale(int value, int percent) {
+    return ClampToInt(ScaleWide(value, percent));
 }
 
 void TranslateText(const LanguageResources& language, char* text, int size,
@@ -80,8 +87,8 @@ DialogFrame MeasureDialogFrame(const RECT& window, const RECT& client) {
 
 SIZE ScaleDialogSize(const DialogFrame& frame, const RECT& client, int horizontal, int vertical) {
     SIZE size;
-    size.cx = Scale(client.right, horizontal) + frame.frameX;
-    size.cy = Scale(client.bottom, vertical) + frame.frameY;
+    size.cx = ClampToInt(ScaleWide(client.right, horizontal) + frame.frameX);
+    size.cy = ClampToInt(ScaleWide(client.bottom, vertical) + frame.frameY);
     return size;
 }
 
