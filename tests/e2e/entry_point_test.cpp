@@ -1,0 +1,217 @@
+// The program run as its users and its clean-up script run it: switches that
+// pause, notify or do nothing, and the rich edit library it loads at start.
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using harness::Installation;
+using harness::Program;
+
+const DWORD kRunLimit = 20000;
+const DWORD kWaitPause = 2000;
+const char kDialogClass[] = "#32770";
+const char kOverridesKey[] = "Software\\Wine\\AppDefaults\\uninstall.exe\\DllOverrides";
+const char kPlantedLibrary[] = "riched32.dll";
+const char kPlantedMarker[] = "riched32.loaded";
+
+// What an uninstall would take away: the settings key and the application
+// path. A run that must change nothing leaves them as they are.
+struct KeyName {
+    HKEY root;
+    const char* path;
+};
+const KeyName kWatchedKeys[] = {
+    {HKEY_CURRENT_USER, "Software\\Vexlor"},
+    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe"},
+    {HKEY_LOCAL_MACHINE,
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver"},
+};
+
+std::string InstallationName(const char* what) {
+    return std::string("entry ") + what + " " + harness::FamilyName(harness::CurrentFamily());
+}
+
+// A small installation with its list of files, as setup leaves it.
+void LayOut(const Installation& installation) {
+    installation.WriteStubVexlor();
+    installation.MakeFolder("Docs");
+    installation.WriteFile("Docs\\readme.txt", "help\r\n");
+    installation.WriteList({"Vexlor.exe", "Docs\\readme.txt", "Docs", "uninstall.exe"});
+}
+
+std::string RegistryState() {
+    std::string state;
+    for (const KeyName& key : kWatchedKeys) {
+        state += key.path + std::string(":\n") + harness::DumpKey(key.root, key.path);
+    }
+    return state;
+}
+
+// Registrations for the watched keys to guard and to fill, so that an
+// uninstall that ran by mistake would show.
+class Registrations {
+  public:
+    Registrations() {
+        for (const KeyName& key : kWatchedKeys) {
+            guards_.emplace_back(new harness::KeyGuard(key.root, key.path));
+            HKEY handle = nullptr;
+            if (RegCreateKeyExA(key.root, key.path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                nullptr, &handle, nullptr) == ERROR_SUCCESS) {
+                const char marker[] = "left by the test";
+                RegSetValueExA(handle, "TestMarker", 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(marker), sizeof(marker));
+                RegCloseKey(handle);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
+};
+
+struct QuietCase {
+    const char* name;
+    const char* arguments;
+    DWORD minimumRunTime;
+};
+
+// Runs the program to its end and fails on any window it shows meanwhile.
+void RunWithoutWindow(Program& program, DWORD& elapsed) {
+    DWORD start = GetTickCount();
+    std::vector<HWND> shown;
+    harness::WaitUntil(
+        [&] {
+            shown = harness::VisibleTopLevelWindows(program.Id());
+            return !shown.empty() || !program.Running();
+        },
+        kRunLimit);
+    for (HWND window : shown) {
+        ADD_FAILURE() << "a window was shown: class " << harness::ClassName(window) << ", text "
+                      << harness::Text(window);
+    }
+    std::optional<DWORD> exitCode = program.WaitForExit(kRunLimit);
+    elapsed = GetTickCount() - start;
+    ASSERT_TRUE(exitCode.has_value()) << "the program did not end";
+    EXPECT_EQ(*exitCode, 0u);
+}
+
+TEST(EntryPointTest, SwitchesThatChangeNothing) {
+    const QuietCase cases[] = {
+        {"wait", "/wait", kWaitPause},
+        {"wait with a dash and more letters", "-Waiting", kWaitPause},
+        {"silent is not s", "/silent", 0},
+        {"two dashes", "--", 0},
+        {"a lone slash", "/", 0},
+        {"a slash in a quoted path", "\"C:\\no such folder/x\"", 0},
+    };
+    Registrations registrations;
+    for (const QuietCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("quiet"));
+        LayOut(installation);
+        std::string filesBefore = harness::SnapshotTree(installation.Root());
+        std::string registryBefore = RegistryState();
+
+        Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+        DWORD elapsed = 0;
+        RunWithoutWindow(program, elapsed);
+
+        EXPECT_GE(elapsed, c.minimumRunTime);
+        EXPECT_EQ(harness::SnapshotTree(installation.Root()), filesBefore);
+        EXPECT_EQ(RegistryState(), registryBefore);
+    }
+}
+
+std::string ExpectedNotice(const std::string& programPath) {
+    return harness::Gbk("卸载已完成") + "\n" + harness::Gbk("你应该手动删除 ") + programPath;
+}
+
+struct NoticeCase {
+    const char* name;
+    const char* arguments;
+    DWORD minimumDelay;  // the notice comes after the pause of a wait before it
+};
+
+TEST(EntryPointTest, WarningShowsTheRemovalNotice) {
+    const NoticeCase cases[] = {
+        {"warning", "/warning", 0},
+        {"dash and capitals", "-WARNING", 0},
+        {"after a wait", "/wait /warning", kWaitPause},
+    };
+    Registrations registrations;
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("warning"));
+        LayOut(installation);
+        std::string filesBefore = harness::SnapshotTree(installation.Root());
+        std::string registryBefore = RegistryState();
+
+        DWORD start = GetTickCount();
+        Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+        HWND box = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
+        ASSERT_NE(box, nullptr) << "no notice";
+        EXPECT_GE(GetTickCount() - start, c.minimumDelay);
+
+        EXPECT_EQ(harness::Text(box), harness::Gbk("卸载 Vexlor"));
+        std::string text = harness::MessageBoxText(box);
+        std::string expected = ExpectedNotice(installation.ProgramPath());
+        EXPECT_EQ(text, expected) << harness::Hex(text) << "\nexpected\n" << harness::Hex(expected);
+        EXPECT_TRUE(harness::MessageBoxHasIcon(box));
+        EXPECT_TRUE(harness::IsItemPresent(box, IDOK));
+        EXPECT_FALSE(harness::IsItemPresent(box, IDYES));
+        EXPECT_FALSE(harness::IsItemPresent(box, IDCANCEL));
+        EXPECT_EQ(harness::VisibleTopLevelWindows(program.Id()).size(), 1u);
+
+        harness::Answer(box, IDOK);
+        std::optional<DWORD> exitCode = program.WaitForExit(kRunLimit);
+        ASSERT_TRUE(exitCode.has_value()) << "the program did not end after the notice";
+        EXPECT_EQ(*exitCode, 0u);
+        EXPECT_EQ(harness::SnapshotTree(installation.Root()), filesBefore);
+        EXPECT_EQ(RegistryState(), registryBefore);
+    }
+}
+
+// With Wine told to prefer a DLL found on the search path, a program that
+// loaded "riched32.dll" by its bare name would take the planted one.
+TEST(EntryPointTest, PlantedRichEditLibraryIsNeverLoaded) {
+    Installation installation(InstallationName("planted"));
+    LayOut(installation);
+    harness::KeyGuard overrides(HKEY_CURRENT_USER, kOverridesKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char order[] = "native,builtin";
+    RegSetValueExA(key, "riched32", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof(order));
+    RegCloseKey(key);
+
+    std::string planted = harness::FixtureFolder() + "\\" + kPlantedLibrary;
+    std::string current = installation.Root() + "\\current folder";
+    ASSERT_TRUE(harness::MakeFolders(current));
+    ASSERT_TRUE(CopyFileA(planted.c_str(), installation.PathOf(kPlantedLibrary).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(planted.c_str(), (current + "\\" + kPlantedLibrary).c_str(), FALSE));
+
+    struct Start {
+        const char* name;
+        std::string directory;
+    };
+    const Start starts[] = {
+        {"from the installation folder", installation.Folder()},
+        {"from another current folder", current},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        Program program(installation.ProgramPath(), "/", start.directory);
+        DWORD elapsed = 0;
+        RunWithoutWindow(program, elapsed);
+        EXPECT_FALSE(installation.Exists(kPlantedMarker));
+        EXPECT_FALSE(harness::PathExists(current + "\\" + kPlantedMarker));
+    }
+}
+
+}  // namespace
