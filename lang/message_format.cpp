@@ -9,6 +9,9 @@ bool FormatMessageText(char* dest, int size, const char* format, const char* arg
     if (size <= 0) {
         return false;
     }
+    if (argument == nullptr) {
+        argument = "";
+    }
     int used = 0;
     bool argumentUsed = false;
     const char* p = format;
