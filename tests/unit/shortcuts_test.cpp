@@ -1,4 +1,5 @@
 #include "lang/language_library.h"
+#include "resources/resource_ids.h"
 #include "setup/shortcuts.h"
 #include "support/system.h"
 #include "support/text.h"
@@ -123,6 +124,27 @@ std::string HelpLinkName() {
 
 std::string ManualLinkName() {
     return Ansi(u8"控制台 VXA 中文手册.lnk");
+}
+
+std::string TempFolder() {
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    return path;
+}
+
+// Files and folders in folder.
+int CountEntries(const std::string& folder) {
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    do {
+        count += strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
 }
 
 void DeleteTree(const std::string& path) {
@@ -254,10 +276,85 @@ TEST_F(ShortcutsTest, RemoveFolder) {
     EXPECT_FALSE(FileExists(group_.c_str()));
 }
 
-std::string TempFolder() {
-    char path[MAX_PATH];
-    GetTempPathA(MAX_PATH, path);
-    return path;
+// Messages 5102 and 5103 in another language: a copy of this test program whose
+// string table holds only them, loaded as data in place of a language library.
+class TranslatedTitles {
+  public:
+    TranslatedTitles(const std::wstring& help, const std::wstring& manual) {
+        path_ = TempFolder() + "translated_titles.exe";
+        char program[kPathSize];
+        GetProgramPath(program, kPathSize);
+        EXPECT_TRUE(CopyFileA(program, path_.c_str(), FALSE)) << "error " << GetLastError();
+        // The block of messages 5088 to 5103: a counted text each, 5102 and 5103 last.
+        std::vector<WORD> block;
+        const std::wstring* texts[16] = {};
+        texts[MSG_HELP_TITLE % 16] = &help;
+        texts[MSG_MANUAL_TITLE % 16] = &manual;
+        for (const std::wstring* text : texts) {
+            block.push_back(text != nullptr ? static_cast<WORD>(text->size()) : 0);
+            if (text != nullptr) {
+                block.insert(block.end(), text->begin(), text->end());
+            }
+        }
+        HANDLE update = BeginUpdateResourceA(path_.c_str(), TRUE);
+        EXPECT_NE(nullptr, update) << "error " << GetLastError();
+        UpdateResourceA(update, RT_STRING, MAKEINTRESOURCEA(MSG_HELP_TITLE / 16 + 1),
+                        MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), block.data(),
+                        static_cast<DWORD>(block.size() * sizeof(WORD)));
+        EXPECT_TRUE(EndUpdateResourceA(update, FALSE)) << "error " << GetLastError();
+        module_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        EXPECT_NE(nullptr, module_) << "error " << GetLastError();
+        previous_ = ResourceModule;
+        ResourceModule = module_;
+    }
+    ~TranslatedTitles() {
+        ResourceModule = previous_;
+        FreeLibrary(module_);
+        DeleteFileA(path_.c_str());
+    }
+
+  private:
+    std::string path_;
+    HMODULE module_ = nullptr;
+    HINSTANCE previous_ = nullptr;
+};
+
+TEST_F(ShortcutsTest, TranslatedTitleThatCannotNameAFileLeavesOnlyThatShortcutOut) {
+    struct Case {
+        const char* name;
+        std::wstring help;
+        std::wstring manual;
+        const char* helpLink;    // UTF-8; null: not made
+        const char* manualLink;  // UTF-8; null: not made
+    };
+    const Case cases[] = {
+        {"translated", L"Vexlor Help", L"VXA Manual", u8"Vexlor Help.lnk", u8"VXA Manual.lnk"},
+        // In code page 936 their second bytes are a bar and a backslash.
+        {"double-byte with separator bytes", L"億乗 帮助", L"手册", u8"億乗 帮助.lnk",
+         u8"手册.lnk"},
+        {"question mark", L"Help?", L"Manual", nullptr, u8"Manual.lnk"},
+        {"colon and angle brackets", L"Help", L"<VXA>: manual", u8"Help.lnk", nullptr},
+        {"leads out of the group", L"..\\Vexlor Help", L"Manual", nullptr, u8"Manual.lnk"},
+    };
+    const std::string programs = SpecialFolder(CSIDL_PROGRAMS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TranslatedTitles titles(c.help, c.manual);
+            ApplyShortcuts(Options(false, false, true), nullptr);
+        }
+        ExpectLink(group_ + "\\Vexlor.lnk", Beside("Vexlor.exe"));
+        if (c.helpLink != nullptr) {
+            ExpectLink(group_ + "\\" + Ansi(c.helpLink), Beside("Vexlor.hlp"));
+        }
+        if (c.manualLink != nullptr) {
+            ExpectLink(group_ + "\\" + Ansi(c.manualLink), Beside("Vxa.txt"));
+        }
+        EXPECT_EQ(1 + (c.helpLink != nullptr) + (c.manualLink != nullptr), CountEntries(group_));
+        EXPECT_FALSE(FileExists((programs + "\\Vexlor Help.lnk").c_str()));
+        DeleteTree(group_);
+        DeleteTree(commonGroup_);
+    }
 }
 
 // Link paths measured in the wide characters the shell saves them with.
