@@ -47,9 +47,14 @@ bool FormatText(char* dest, int size, const char* format, ...) {
     if (length >= 0 && length < size) {
         return true;
     }
-    // Cut at a byte (some runtimes then return -1 and leave no terminator);
-    // move the cut back to a character boundary.
+    // Cut at a byte (some runtimes then return -1 and leave no terminator).
+    // The output went on past the cut, so a lead byte right before it has lost
+    // its second byte: the cut moves back before that character.
     dest[size - 1] = '\0';
-    dest[FitCharacters(dest, size - 1)] = '\0';
+    int last = static_cast<int>(LastCharacter(dest) - dest);
+    if (dest[last] != '\0' && dest[last + 1] == '\0' &&
+        LeadByteTable.LeadByte[static_cast<unsigned char>(dest[last])]) {
+        dest[last] = '\0';
+    }
     return false;
 }
