@@ -50,6 +50,9 @@ bool MakeLanguageFilePath(const char* name, char* path, int size) {
 }  // namespace
 
 void LanguageResources::Load(const char* name) {
+    // A second load replaces what the first one read.
+    Release();
+    RightToLeft = false;
     ReadMessagesSection(name);
     DetectLayoutDirection();
 }

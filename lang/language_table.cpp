@@ -147,10 +147,15 @@ LanguageTable::~LanguageTable() {
     free(Text);
 }
 
-char* LanguageTable::AllocateSection() {
+void LanguageTable::Release() {
     free(Text);
-    Index.Count = 0;
+    Text = nullptr;
     TextLength = 0;
+    Index.Count = 0;
+}
+
+char* LanguageTable::AllocateSection() {
+    Release();
     Text = static_cast<char*>(malloc(kSectionAllocation));
     if (Text != nullptr) {
         Text[0] = '\0';

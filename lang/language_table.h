@@ -33,6 +33,8 @@ class LanguageTable {
     LanguageTable& operator=(const LanguageTable&) = delete;
 
     bool IsLoaded() const { return Text != nullptr; }
+    // Drops the section: every text translates to itself again.
+    void Release();
     // The buffer to read a section into (kSectionSize bytes), or null when memory is short.
     char* AllocateSection();
     // Decodes the length bytes read into the section buffer and indexes its lines.
