@@ -1,0 +1,505 @@
+// The setup, context-items and completion dialogs of the real program, driven
+// as a user would: what they show, what they write, and what they leave alone.
+#include "harness/harness.h"
+#include "registry/registry.h"
+#include "resources/resource_ids.h"
+#include "uninstall/remove_registrations.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using harness::CheckState;
+using harness::Click;
+using harness::Installation;
+using harness::IsItemEnabled;
+using harness::IsItemPresent;
+using harness::Program;
+
+const DWORD kRunLimit = 30000;
+const DWORD kQuietPause = 1500;
+const char kDialogClass[] = "#32770";
+const char kSettingsPath[] = "Software\\Vexlor";
+const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
+const char kUninstallKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+const int kFirstOptionBox = IDC_FIRST_ARCHIVE_BOX;
+const int kLastOptionBox = IDC_MENU_ICONS;
+const int kLastMenuItemBox = IDC_FIRST_MENU_ITEM + 10;
+
+struct KeyName {
+    HKEY root;
+    const char* path;
+};
+
+// Everything a confirmed setup writes, or that a test presets.
+const KeyName kSetupKeys[] = {
+    {HKEY_CURRENT_USER, kSettingsPath},  {HKEY_LOCAL_MACHINE, kAppPathKey},
+    {HKEY_LOCAL_MACHINE, kUninstallKey}, {HKEY_CLASSES_ROOT, ".iso"},
+    {HKEY_CLASSES_ROOT, ".vxa"},         {HKEY_CLASSES_ROOT, ".zip"},
+    {HKEY_CLASSES_ROOT, "Vexlor"},       {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+};
+
+std::string RegistryState() {
+    std::string state;
+    for (const KeyName& key : kSetupKeys) {
+        state += key.path + std::string(":\n") + harness::DumpKey(key.root, key.path);
+    }
+    return state;
+}
+
+// Starts from no saved choices and leaves the registry as it was: whatever a
+// confirmed setup registered is removed the way the uninstall removes it, then
+// the guarded keys are restored.
+class CleanRegistry {
+  public:
+    CleanRegistry() {
+        for (const KeyName& key : kSetupKeys) {
+            guards_.emplace_back(new harness::KeyGuard(key.root, key.path));
+        }
+        harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsPath);
+        harness::DeleteKeyTree(HKEY_CLASSES_ROOT, ".iso");
+    }
+    ~CleanRegistry() { RemoveRegistrations(); }
+
+  private:
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
+};
+
+std::string InstallationName(const char* what) {
+    return std::string("ui ") + what + " " + harness::FamilyName(harness::CurrentFamily());
+}
+
+bool IsSetupDialog(HWND window) {
+    return IsItemPresent(window, IDC_CONTEXT_ITEMS);
+}
+bool IsContextItemsDialog(HWND window) {
+    return IsItemPresent(window, IDC_FIRST_MENU_ITEM);
+}
+bool IsDoneDialog(HWND window) {
+    return IsItemPresent(window, IDC_THANKS);
+}
+
+// One run of "uninstall.exe /setup" in a fresh installation.
+class SetupRun {
+  public:
+    explicit SetupRun(const char* name, const char* arguments = "/setup")
+        : installation(InstallationName(name)) {
+        installation.WriteStubVexlor();
+        arguments_ = arguments;
+    }
+    void Start() {
+        program.reset(new Program(installation.ProgramPath(), arguments_, installation.Folder()));
+        ASSERT_TRUE(program->Started());
+    }
+    HWND Wait(bool (*kind)(HWND)) {
+        HWND window =
+            harness::WaitForWindow(program->Id(), kDialogClass, harness::kDefaultWait, kind);
+        EXPECT_NE(nullptr, window);
+        return window;
+    }
+    HWND SetupDialog() { return Wait(IsSetupDialog); }
+    HWND OpenContextItems(HWND setup) {
+        Click(setup, IDC_CONTEXT_ITEMS);
+        return Wait(IsContextItemsDialog);
+    }
+    bool Ends() {
+        std::optional<DWORD> code = program->WaitForExit(kRunLimit);
+        return code.has_value() && *code == 0;
+    }
+
+    Installation installation;
+    std::unique_ptr<Program> program;
+
+  private:
+    const char* arguments_;
+};
+
+// What the F1 key becomes in a window's message loop (WM_KEYF1, which the SDK headers
+// do not name): DefWindowProc turns it into WM_HELP. Posted directly, because Wine
+// turns no posted key press into it.
+const UINT kKeyF1Message = 0x004D;
+
+void PressHelpKey(HWND dialog) {
+    PostMessageA(dialog, kKeyF1Message, 0, 0);
+}
+
+DWORD MenuItem(const char* name) {
+    return GetSettingDword("Setup\\MenuItems", name, 99);
+}
+
+std::vector<int> CheckStates(HWND dialog, int first, int last) {
+    std::vector<int> states;
+    for (int id = first; id <= last; ++id) {
+        states.push_back(CheckState(dialog, id));
+    }
+    return states;
+}
+
+struct DefaultsCase {
+    const char* name;
+    const char* isoOwner;  // nullptr: no ".iso" key
+    int isoState;
+};
+
+TEST(SetupDialogTest, FirstSetupShowsTheDefaults) {
+    const DefaultsCase cases[] = {
+        {"no owner of iso", nullptr, BST_CHECKED},
+        {"another owner of iso", "OtherIsoTool", BST_UNCHECKED},
+        {"iso owned by Vexlor", "Vexlor", BST_CHECKED},
+    };
+    for (const DefaultsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        if (c.isoOwner != nullptr) {
+            SetRegString(HKEY_CLASSES_ROOT, ".iso", "", c.isoOwner);
+        }
+        SetupRun run("defaults");
+        run.Start();
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        for (int id = IDC_FIRST_ARCHIVE_BOX; id <= IDC_LAST_ARCHIVE_BOX; ++id) {
+            SCOPED_TRACE(id);
+            int expected = id == IDC_FIRST_ARCHIVE_BOX + 12 ? c.isoState : BST_CHECKED;
+            EXPECT_EQ(expected, CheckState(setup, id));
+        }
+        EXPECT_EQ(BST_UNCHECKED, CheckState(setup, IDC_DESKTOP_LINK));
+        EXPECT_EQ(BST_UNCHECKED, CheckState(setup, IDC_STARTMENU_LINK));
+        EXPECT_EQ(BST_CHECKED, CheckState(setup, IDC_PROGRAM_GROUP));
+        EXPECT_EQ(BST_CHECKED, CheckState(setup, IDC_SHELL_EXTENSION));
+        EXPECT_EQ(BST_UNCHECKED, CheckState(setup, IDC_CASCADED_MENU));
+        EXPECT_EQ(BST_CHECKED, CheckState(setup, IDC_MENU_ICONS));
+        EXPECT_TRUE(IsItemEnabled(setup, IDC_CASCADED_MENU));
+        EXPECT_TRUE(IsItemEnabled(setup, IDC_MENU_ICONS));
+        harness::PressKey(setup, VK_ESCAPE);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+TEST(SetupDialogTest, ExplorerIntegrationBoxEnablesItsSettingsWithoutUncheckingThem) {
+    CleanRegistry registry;
+    SetSettingDword("Setup", "ShellExt", 0);
+    SetSettingDword("Setup", "CascadedMenu", 1);
+    SetSettingDword("Setup", "MenuIcons", 0);
+    SetupRun run("shell box");
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    EXPECT_FALSE(IsItemEnabled(setup, IDC_CASCADED_MENU));
+    EXPECT_FALSE(IsItemEnabled(setup, IDC_MENU_ICONS));
+    Click(setup, IDC_SHELL_EXTENSION);
+    EXPECT_TRUE(IsItemEnabled(setup, IDC_CASCADED_MENU));
+    EXPECT_TRUE(IsItemEnabled(setup, IDC_MENU_ICONS));
+    Click(setup, IDC_SHELL_EXTENSION);
+    EXPECT_FALSE(IsItemEnabled(setup, IDC_CASCADED_MENU));
+    EXPECT_FALSE(IsItemEnabled(setup, IDC_MENU_ICONS));
+    EXPECT_EQ(BST_CHECKED, CheckState(setup, IDC_CASCADED_MENU));
+    EXPECT_EQ(BST_UNCHECKED, CheckState(setup, IDC_MENU_ICONS));
+    harness::PressKey(setup, VK_ESCAPE);
+    EXPECT_TRUE(run.Ends());
+}
+
+TEST(SetupDialogTest, SelectAllChecksTheArchiveTypesOnly) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\.zip", "Set", 0);
+    SetSettingDword("Setup\\.z", "Set", 0);
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetSettingDword("Setup", "MenuIcons", 0);
+    SetupRun run("select all");
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    std::vector<int> others = CheckStates(setup, IDC_DESKTOP_LINK, IDC_MENU_ICONS);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        Click(setup, IDC_SELECT_ALL);
+        for (int id = IDC_FIRST_ARCHIVE_BOX; id <= IDC_LAST_ARCHIVE_BOX; ++id) {
+            EXPECT_EQ(BST_CHECKED, CheckState(setup, id)) << id;
+        }
+        EXPECT_EQ(others, CheckStates(setup, IDC_DESKTOP_LINK, IDC_MENU_ICONS));
+    }
+    harness::CloseBox(setup);
+    EXPECT_TRUE(run.Ends());
+}
+
+enum class Closing { Escape, CloseBox, Button };
+
+void Close(HWND dialog, Closing closing) {
+    switch (closing) {
+        case Closing::Escape:
+            harness::PressKey(dialog, VK_ESCAPE);
+            break;
+        case Closing::CloseBox:
+            harness::CloseBox(dialog);
+            break;
+        case Closing::Button:
+            Click(dialog, IDOK);
+            break;
+    }
+}
+
+struct ClosingCase {
+    const char* name;
+    Closing closing;
+};
+
+// A cancelled setup writes nothing, and no completion dialog waits for the user.
+TEST(SetupDialogTest, CancelWritesNothing) {
+    const ClosingCase cases[] = {{"escape", Closing::Escape}, {"close box", Closing::CloseBox}};
+    for (const ClosingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetSettingDword("Setup\\.zip", "Set", 7);
+        std::string before = RegistryState();
+        SetupRun run("cancel");
+        run.Start();
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        Click(setup, IDC_SELECT_ALL);
+        Click(setup, IDC_DESKTOP_LINK);
+        Close(setup, c.closing);
+        EXPECT_TRUE(run.Ends());
+        EXPECT_EQ(before, RegistryState());
+        EXPECT_FALSE(run.installation.Exists("vxanew.dat"));
+    }
+}
+
+// Confirming saves and applies the choices and writes the uninstall entry; the
+// completion dialog then shows the installation folder and closes every way.
+TEST(SetupDialogTest, ConfirmAppliesAndShowsTheCompletionDialog) {
+    const ClosingCase cases[] = {
+        {"finish button", Closing::Button},
+        {"escape", Closing::Escape},
+        {"close box", Closing::CloseBox},
+    };
+    for (const ClosingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        harness::HelpEngine help;
+        SetSettingDword("Setup\\Links", "Programs", 0);
+        SetSettingDword("Setup\\.cab", "Set", 7);
+        SetupRun run("confirm");
+        run.Start();
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        Click(setup, IDC_FIRST_ARCHIVE_BOX + 1);
+        Click(setup, IDOK);
+        HWND done = run.Wait(IsDoneDialog);
+        ASSERT_NE(nullptr, done);
+        EXPECT_EQ(run.installation.Folder(), harness::ItemText(done, IDC_INSTALL_FOLDER));
+
+        EXPECT_EQ(0u, GetSettingDword("Setup\\.zip", "Set", 99));
+        EXPECT_EQ(1u, GetSettingDword("Setup\\.cab", "Set", 99));
+        EXPECT_EQ(0u, GetSettingDword("Setup\\Links", "Programs", 99));
+        EXPECT_EQ(1u, GetSettingDword("Setup", "ShellExt", 99));
+        char text[1024];
+        GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", text, "", sizeof(text));
+        EXPECT_NE(std::string::npos, std::string(text).find(run.installation.ProgramPath()));
+        GetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "Path", text, "", sizeof(text));
+        EXPECT_EQ(run.installation.Folder(), text);
+        GetRegString(HKEY_CLASSES_ROOT, ".vxa", "", text, "", sizeof(text));
+        EXPECT_STREQ("Vexlor", text);
+
+        // The completion dialog has no help topic.
+        PressHelpKey(done);
+        Sleep(kQuietPause / 3);
+        EXPECT_TRUE(help.Requests().empty());
+        Close(done, c.closing);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+// "Vexlor.exe" is started by its quoted path: with a folder holding blanks, a
+// planted "Program.exe" above it never starts, and no argument is handed over.
+TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("run vexlor");
+    std::string planted = run.installation.Root() + "\\Program.exe";
+    ASSERT_TRUE(
+        CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(), planted.c_str(), FALSE));
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    Click(setup, IDOK);
+    HWND done = run.Wait(IsDoneDialog);
+    ASSERT_NE(nullptr, done);
+    Click(done, IDC_RUN_VEXLOR);
+    EXPECT_TRUE(harness::WaitUntil([&] { return run.installation.Exists("Vexlor.started"); }));
+    EXPECT_EQ("", harness::ReadFileBytes(run.installation.PathOf("Vexlor.started")));
+    EXPECT_FALSE(harness::PathExists(run.installation.Root() + "\\Vexlor.started"));
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+}
+
+TEST(ContextItemsDialogTest, ShowsDefaultsAndWritesOnlyOnConfirm) {
+    CleanRegistry registry;
+    SetupRun run("context items");
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+
+    HWND items = run.OpenContextItems(setup);
+    ASSERT_NE(nullptr, items);
+    std::vector<int> defaults(11, BST_CHECKED);
+    defaults[9] = BST_UNCHECKED;
+    defaults[10] = BST_UNCHECKED;
+    EXPECT_EQ(defaults, CheckStates(items, IDC_FIRST_MENU_ITEM, kLastMenuItemBox));
+    Click(items, IDC_FIRST_MENU_ITEM);
+    Click(items, IDCANCEL);
+    ASSERT_TRUE(harness::WaitForWindowGone(items));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Vexlor\\Setup\\MenuItems"));
+
+    items = run.OpenContextItems(setup);
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(defaults, CheckStates(items, IDC_FIRST_MENU_ITEM, kLastMenuItemBox));
+    Click(items, IDC_FIRST_MENU_ITEM + 1);
+    Click(items, IDC_FIRST_MENU_ITEM + 10);
+    Click(items, IDOK);
+    ASSERT_TRUE(harness::WaitForWindowGone(items));
+    const char* const names[] = {"ExtrTo", "ExtrHere", "Extr",     "ExtrSep", "OpenSFX", "AddTo",
+                                 "AddArc", "EmailArc", "EmailOpt", "Test",    "Convert"};
+    const DWORD stored[] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(stored[i], MenuItem(names[i])) << names[i];
+    }
+
+    items = run.OpenContextItems(setup);
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(BST_UNCHECKED, CheckState(items, IDC_FIRST_MENU_ITEM + 1));
+    EXPECT_EQ(BST_CHECKED, CheckState(items, IDC_FIRST_MENU_ITEM + 10));
+    harness::PressKey(items, VK_ESCAPE);
+    ASSERT_TRUE(harness::WaitForWindowGone(items));
+
+    // The items stay stored when the setup is then cancelled; nothing else is saved.
+    harness::PressKey(setup, VK_ESCAPE);
+    EXPECT_TRUE(run.Ends());
+    EXPECT_EQ(0u, MenuItem("ExtrHere"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Software\\Vexlor\\Setup\\Links"));
+}
+
+struct HelpCase {
+    const char* name;
+    bool inContextItems;
+    bool byKey;
+    DWORD topic;
+};
+
+TEST(DialogHelpTest, EachDialogAsksForItsOwnTopic) {
+    const HelpCase cases[] = {
+        {"F1 in setup", false, true, 4288},
+        {"help button in setup", false, false, 4288},
+        {"F1 in context items", true, true, 4976},
+        {"help button in context items", true, false, 4976},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        harness::HelpEngine help;
+        SetupRun run("help");
+        run.Start();
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        HWND dialog = c.inContextItems ? run.OpenContextItems(setup) : setup;
+        ASSERT_NE(nullptr, dialog);
+        if (c.byKey) {
+            PressHelpKey(dialog);
+        } else {
+            Click(dialog, IDC_HELP_BUTTON);
+        }
+        ASSERT_TRUE(help.WaitForRequests(1));
+        Sleep(kQuietPause / 3);
+        std::vector<harness::HelpRequest> requests = help.Requests();
+        ASSERT_EQ(1u, requests.size());
+        EXPECT_EQ(static_cast<UINT>(HELP_CONTEXT), requests[0].command);
+        EXPECT_EQ(c.topic, requests[0].data);
+        EXPECT_NE(std::string::npos, requests[0].file.find("vexlor.hlp"));
+        if (c.inContextItems) {
+            harness::PressKey(dialog, VK_ESCAPE);
+            ASSERT_TRUE(harness::WaitForWindowGone(dialog));
+        }
+        harness::PressKey(setup, VK_ESCAPE);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+// A silent setup confirms both dialogs itself, saves and applies the loaded
+// choices, and ends without any window waiting for a user.
+TEST(SilentSetupTest, AppliesTheLoadedChoicesWithoutWindows) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\.zip", "Set", 0);
+    SetSettingDword("Setup\\.cab", "Set", 7);
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("silent", "/setup /s");
+    run.Start();
+    EXPECT_TRUE(run.Ends());
+    EXPECT_EQ(0u, GetSettingDword("Setup\\.zip", "Set", 99));
+    EXPECT_EQ(1u, GetSettingDword("Setup\\.cab", "Set", 99));
+    EXPECT_EQ(1u, GetSettingDword("Setup\\.vxa", "Set", 99));
+    EXPECT_EQ(0u, GetSettingDword("Setup", "CascadedMenu", 99));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    char text[1024];
+    GetRegString(HKEY_CLASSES_ROOT, ".vxa", "", text, "", sizeof(text));
+    EXPECT_STREQ("Vexlor", text);
+}
+
+}  // namespace
+
+namespace {
+
+struct DirectionCase {
+    const char* name;
+    const char* languageFile;     // nullptr: none
+    const char* languageLibrary;  // fixture copied as "vxalng.dll", nullptr: none
+    bool mirrored;
+};
+
+bool IsMirrored(HWND window) {
+    return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+void ExpectDirection(HWND dialog, int childId, bool mirrored) {
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(mirrored, IsMirrored(dialog));
+    EXPECT_EQ(mirrored, IsMirrored(GetDlgItem(dialog, childId)));
+}
+
+TEST(DialogDirectionTest, RightToLeftMirrorsEveryDialog) {
+    const DirectionCase cases[] = {
+        {"direction entry", "***messages***\r\n50a17ae8=\"RTL\"\r\n", nullptr, true},
+        {"lowercase direction entry", "***messages***\r\n50a17ae8=\"rtl\"\r\n", nullptr, false},
+        {"library with an RTL dialog", nullptr, "rtl\\vxalng.dll", true},
+    };
+    for (const DirectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetSettingDword("Setup\\Links", "Programs", 0);
+        SetupRun run("direction");
+        if (c.languageFile != nullptr) {
+            run.installation.WriteFile("uninstall.lng", c.languageFile);
+        }
+        if (c.languageLibrary != nullptr) {
+            std::string library = harness::FixtureFolder() + "\\" + c.languageLibrary;
+            ASSERT_TRUE(
+                CopyFileA(library.c_str(), run.installation.PathOf("vxalng.dll").c_str(), FALSE));
+        }
+        run.Start();
+        HWND setup = run.SetupDialog();
+        ExpectDirection(setup, IDOK, c.mirrored);
+        HWND items = run.OpenContextItems(setup);
+        ExpectDirection(items, IDC_FIRST_MENU_ITEM, c.mirrored);
+        Click(items, IDCANCEL);
+        ASSERT_TRUE(harness::WaitForWindowGone(items));
+        Click(setup, IDOK);
+        HWND done = run.Wait(IsDoneDialog);
+        ExpectDirection(done, IDC_THANKS, c.mirrored);
+        Click(done, IDOK);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+}  // namespace
