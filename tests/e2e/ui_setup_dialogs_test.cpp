@@ -503,3 +503,51 @@ TEST(DialogDirectionTest, RightToLeftMirrorsEveryDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of a dialog and its children that still hold a byte of a double-byte character.
+std::vector<std::string> UntranslatedTexts(HWND dialog) {
+    std::vector<std::string> left;
+    std::vector<HWND> windows = {dialog};
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        windows.push_back(child);
+    }
+    for (HWND window : windows) {
+        std::string text = harness::Text(window);
+        for (unsigned char byte : text) {
+            if (byte >= 0x80) {
+                left.push_back(harness::Hex(text));
+                break;
+            }
+        }
+    }
+    return left;
+}
+
+TEST(DialogLanguageTest, EnglishLanguageFileTranslatesEveryText) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("english");
+    std::string file = harness::ReadFileBytes(harness::BuildFolder() + "\\english\\uninstall.lng");
+    ASSERT_FALSE(file.empty());
+    run.installation.WriteFile("uninstall.lng", file);
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    EXPECT_EQ(std::vector<std::string>(), UntranslatedTexts(setup));
+    HWND items = run.OpenContextItems(setup);
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(std::vector<std::string>(), UntranslatedTexts(items));
+    Click(items, IDCANCEL);
+    ASSERT_TRUE(harness::WaitForWindowGone(items));
+    Click(setup, IDOK);
+    HWND done = run.Wait(IsDoneDialog);
+    ASSERT_NE(nullptr, done);
+    EXPECT_EQ(std::vector<std::string>(), UntranslatedTexts(done));
+    EXPECT_EQ(run.installation.Folder(), harness::ItemText(done, IDC_INSTALL_FOLDER));
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+}
+
+}  // namespace
