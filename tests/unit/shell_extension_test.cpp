@@ -1,3 +1,4 @@
+#include "harness/harness.h"
 #include "registry/registry.h"
 #include "setup/shell_extension.h"
 #include "support/system.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,54 +66,35 @@ std::string LibraryPath() {
     return path;
 }
 
-// Puts back the part of the registry a test may touch: keys that did not exist
-// go again with everything under them, and the approval value gets its old state.
-class RegistryRestorer {
-  public:
-    void Watch(HKEY root, const std::string& key) {
-        for (size_t end = key.find('\\');; end = key.find('\\', end + 1)) {
-            std::string part = key.substr(0, end);
-            if (!RegKeyExists(root, part.c_str())) {
-                created_.push_back({root, part});
-                return;
-            }
-            if (end == std::string::npos) {
-                return;
-            }
-        }
-    }
-    void WatchApproval() {
-        approvalBefore_ = ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT);
-        Watch(HKEY_LOCAL_MACHINE, kApprovalKey);
-    }
-    ~RegistryRestorer() {
-        if (approvalBefore_ == "<missing>") {
-            DeleteRegValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT);
-        } else {
-            SetRegString(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT, approvalBefore_.c_str());
-        }
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-            DeleteRegTree(it->first, it->second.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::pair<HKEY, std::string>> created_;
-    std::string approvalBefore_;
+// The keys under which the routine writes; saved and put back around each test.
+struct GuardedKey {
+    HKEY root;
+    const char* key;
 };
+
+const GuardedKey kGuardedKeys[] = {
+    {HKEY_CLASSES_ROOT, kClassKey},        {HKEY_CLASSES_ROOT, "Vexlor"},
+    {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},     {HKEY_CLASSES_ROOT, "exefile\\shellex"},
+    {HKEY_CLASSES_ROOT, "*\\shellex"},     {HKEY_CLASSES_ROOT, "Folder\\shellex"},
+    {HKEY_CLASSES_ROOT, "Drive\\shellex"}, {HKEY_CLASSES_ROOT, "Directory\\shellex"},
+    {HKEY_LOCAL_MACHINE, kApprovalKey},
+};
+
+std::string DumpGuardedKeys() {
+    std::string dump;
+    for (const GuardedKey& guarded : kGuardedKeys) {
+        dump += std::string(guarded.key) + ":\n" + harness::DumpKey(guarded.root, guarded.key);
+    }
+    return dump;
+}
 
 class ShellExtensionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DeleteFileA(LibraryPath().c_str());
-        restorer_.Watch(HKEY_CLASSES_ROOT, kServerKey);
-        for (const ExpectedEntry& entry : kHandlerKeys) {
-            restorer_.Watch(HKEY_CLASSES_ROOT, entry.key);
+        for (const GuardedKey& guarded : kGuardedKeys) {
+            guards_.push_back(std::make_unique<harness::KeyGuard>(guarded.root, guarded.key));
         }
-        for (const ExpectedEntry& entry : kSystemClassKeys) {
-            restorer_.Watch(HKEY_CLASSES_ROOT, entry.key);
-        }
-        restorer_.WatchApproval();
     }
     void TearDown() override { DeleteFileA(LibraryPath().c_str()); }
 
@@ -136,7 +119,7 @@ class ShellExtensionTest : public ::testing::Test {
                   ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
     }
 
-    RegistryRestorer restorer_;
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
 };
 
 TEST_F(ShellExtensionTest, WithoutLibraryWritesHandlersButNoClass) {
@@ -178,19 +161,13 @@ TEST_F(ShellExtensionTest, OffAfterOnLeavesOnlyEmptySystemClassKeys) {
     EXPECT_EQ("<missing>", ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
 }
 
-TEST_F(ShellExtensionTest, OffOnSystemThatNeverHadItCreatesNothing) {
+TEST_F(ShellExtensionTest, OffOnSystemThatNeverHadItChangesNothing) {
+    ASSERT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kSystemClassKeys[0].key));
+    const std::string before = DumpGuardedKeys();
+
     ApplyShellExtension(WithShellExtension(false));
 
-    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
-    for (const ExpectedEntry& entry : kHandlerKeys) {
-        SCOPED_TRACE(entry.key);
-        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, entry.key));
-    }
-    for (const ExpectedEntry& entry : kSystemClassKeys) {
-        SCOPED_TRACE(entry.key);
-        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, entry.key));
-    }
-    EXPECT_EQ("<missing>", ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
+    EXPECT_EQ(before, DumpGuardedKeys());
 }
 
 }  // namespace
