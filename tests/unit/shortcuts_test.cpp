@@ -147,7 +147,11 @@ int CountEntries(const std::string& folder) {
     return count;
 }
 
+// Tolerates a missing folder; an empty path (a folder not located) is passed over.
 void DeleteTree(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
     std::vector<char> list(path.begin(), path.end());
     list.push_back('\0');
     list.push_back('\0');
@@ -167,7 +171,7 @@ class ShortcutsTest : public ::testing::Test {
         startMenuLink_ = SpecialFolder(CSIDL_STARTMENU) + "\\Vexlor.lnk";
         group_ = SpecialFolder(CSIDL_PROGRAMS) + "\\Vexlor";
         commonPrograms_ = SpecialFolder(CSIDL_COMMON_PROGRAMS);
-        commonGroup_ = commonPrograms_ + "\\Vexlor";
+        commonGroup_ = commonPrograms_.empty() ? "" : commonPrograms_ + "\\Vexlor";
         ASSERT_FALSE(FileExists(desktopLink_.c_str()));
         ASSERT_FALSE(FileExists(startMenuLink_.c_str()));
         ASSERT_FALSE(FileExists(group_.c_str()));
