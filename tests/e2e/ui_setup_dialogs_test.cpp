@@ -38,10 +38,19 @@ struct KeyName {
 
 // Everything a confirmed setup writes, or that a test presets.
 const KeyName kSetupKeys[] = {
-    {HKEY_CURRENT_USER, kSettingsPath},  {HKEY_LOCAL_MACHINE, kAppPathKey},
-    {HKEY_LOCAL_MACHINE, kUninstallKey}, {HKEY_CLASSES_ROOT, ".iso"},
-    {HKEY_CLASSES_ROOT, ".vxa"},         {HKEY_CLASSES_ROOT, ".zip"},
-    {HKEY_CLASSES_ROOT, "Vexlor"},       {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+    {HKEY_CURRENT_USER, kSettingsPath},
+    {HKEY_LOCAL_MACHINE, kAppPathKey},
+    {HKEY_LOCAL_MACHINE, kUninstallKey},
+    {HKEY_CLASSES_ROOT, ".iso"},
+    {HKEY_CLASSES_ROOT, ".vxa"},
+    {HKEY_CLASSES_ROOT, ".zip"},
+    {HKEY_CLASSES_ROOT, "Vexlor"},
+    {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+    // The shell extension's hooks under the system classes are emptied, never deleted.
+    {HKEY_CLASSES_ROOT, "*\\shellex"},
+    {HKEY_CLASSES_ROOT, "Folder\\shellex"},
+    {HKEY_CLASSES_ROOT, "Drive\\shellex"},
+    {HKEY_CLASSES_ROOT, "Directory\\shellex"},
 };
 
 std::string RegistryState() {
