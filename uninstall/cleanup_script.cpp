@@ -1,0 +1,112 @@
+#include "uninstall/cleanup_script.h"
+
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "support/system.h"
+#include "support/text.h"
+#include "uninstall/cleanup_script_text.h"
+
+const char kCleanupScriptName[] = "Uninstall_Vxa.Bat";
+
+namespace {
+
+// The interpreter path, the script path and the fixed text around them.
+const int kScriptCommandSize = 2 * kPathSize + 16;
+
+bool GetScriptPath(char* path, int size) {
+    DWORD length = GetTempPathA(static_cast<DWORD>(size), path);
+    if (length == 0 || length >= static_cast<DWORD>(size)) {
+        return false;
+    }
+    return AppendText(path, size, kCleanupScriptName);
+}
+
+bool WritePiece(FILE* file, const char* text) {
+    size_t length = strlen(text);
+    return fwrite(text, 1, length, file) == length;
+}
+
+// Every piece is built before the file is created, so that a path that does not
+// fit leaves no half-written script behind.
+bool WriteScript(const CleanupScriptPaths& paths) {
+    static char start[kScriptPieceSize];
+    static char retry[kScriptPieceSize];
+    static char end[kScriptPieceSize];
+    if (!BuildScriptStart(start, sizeof(start), paths.programPath, WinNtMajorVersion() != 0) ||
+        !BuildScriptRetryBlock(retry, sizeof(retry), paths) ||
+        !BuildScriptEnd(end, sizeof(end), paths)) {
+        return false;
+    }
+    FILE* file = fopen(paths.scriptPath, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = WritePiece(file, start);
+    for (int i = 0; i < kScriptRetryCount; ++i) {
+        written = written && WritePiece(file, retry);
+    }
+    written = written && WritePiece(file, end);
+    return fclose(file) == 0 && written;
+}
+
+void StartScript(const char* scriptPath) {
+    char interpreter[kPathSize] = {};
+    DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, sizeof(interpreter));
+    if (length == 0 || length >= sizeof(interpreter)) {
+        return;
+    }
+    // Quoted, so that an interpreter path with blanks cannot start a planted
+    // program named by its first word.
+    char commandLine[kScriptCommandSize];
+    if (!FormatText(commandLine, sizeof(commandLine), "\"%s\" /c \"%s\"", interpreter,
+                    scriptPath)) {
+        return;
+    }
+
+    bool ntFamily = WinNtMajorVersion() != 0;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    HANDLE nul = INVALID_HANDLE_VALUE;
+    if (ntFamily) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+    } else {
+        nul =
+            CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nul;
+        startup.hStdOutput = nul;
+        startup.hStdError = nul;
+    }
+
+    // Neither this process nor the interpreter, which inherits the current
+    // directory, may hold the installation folder.
+    SetCurrentDirectoryA("..");
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
+                       ntFamily ? 0 : DETACHED_PROCESS, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    if (nul != INVALID_HANDLE_VALUE) {
+        CloseHandle(nul);
+    }
+}
+
+}  // namespace
+
+void WriteAndStartCleanupScript(const char* programPath) {
+    char folderPath[kPathSize];
+    char scriptPath[kPathSize];
+    DWORD folderLength = GetCurrentDirectoryA(sizeof(folderPath), folderPath);
+    if (folderLength == 0 || folderLength >= sizeof(folderPath) ||
+        !GetScriptPath(scriptPath, sizeof(scriptPath))) {
+        return;
+    }
+    CleanupScriptPaths paths = {programPath, folderPath, scriptPath};
+    if (WriteScript(paths)) {
+        StartScript(scriptPath);
+    }
+}

@@ -1,0 +1,14 @@
+// Writes the clean-up script into the temp folder and starts it hidden and
+// detached, so that it removes the program file and the installation folder
+// once the program has exited.
+#ifndef VEXLOR_UNINSTALL_CLEANUP_SCRIPT_H
+#define VEXLOR_UNINSTALL_CLEANUP_SCRIPT_H
+
+// The script's name in the temp folder.
+extern const char kCleanupScriptName[];
+
+// programPath: the program's own full path. The current directory must be the
+// installation folder; ".." becomes the current directory before the start.
+void WriteAndStartCleanupScript(const char* programPath);
+
+#endif

@@ -1,0 +1,10 @@
+// Deletion at the next restart of an entry that is in use.
+#ifndef VEXLOR_UNINSTALL_RESTART_DELETION_H
+#define VEXLOR_UNINSTALL_RESTART_DELETION_H
+
+// On the NT family through MoveFileExA; on the 9x family as a "NUL" line, with
+// the short form of the name, in the section "Rename" of "wininit.ini" in the
+// Windows folder. Failures are silent.
+void ScheduleDeletion(const char* fullName);
+
+#endif
