@@ -70,10 +70,11 @@ void SetRegBinary(HKEY root, const char* keyPath, const char* valueName, const v
     SetValue(root, keyPath, valueName, REG_BINARY, bytes, count);
 }
 
-// Reads a value of exactly the buffer's size at most; false when the key or the
-// value is missing or the value does not fit.
+// Reads a value of the buffer's size at most into the buffer; false when the
+// key or the value is missing or the value does not fit. *stored receives the
+// number of bytes read.
 static bool QueryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer,
-                       DWORD size) {
+                       DWORD size, DWORD* stored) {
     HKEY key = OpenKeyForRead(root, keyPath);
     if (key == nullptr) {
         return false;
@@ -81,7 +82,21 @@ static bool QueryValue(HKEY root, const char* keyPath, const char* valueName, vo
     LONG result =
         RegQueryValueExA(key, valueName, nullptr, nullptr, static_cast<BYTE*>(buffer), &size);
     CloseKey(key);
+    *stored = size;
     return result == ERROR_SUCCESS;
+}
+
+// A stored text need not carry its terminator: it ends right after the stored
+// bytes, and one that fills the whole buffer without it does not fit.
+static bool EndsInside(char* buffer, DWORD stored, DWORD size) {
+    if (stored > 0 && buffer[stored - 1] == '\0') {
+        return true;
+    }
+    if (stored >= size) {
+        return false;
+    }
+    buffer[stored] = '\0';
+    return true;
 }
 
 bool GetRegString(HKEY root, const char* keyPath, const char* valueName, char* buffer,
@@ -89,18 +104,19 @@ bool GetRegString(HKEY root, const char* keyPath, const char* valueName, char* b
     if (size == 0) {
         return false;
     }
-    if (!QueryValue(root, keyPath, valueName, buffer, size)) {
+    DWORD stored = 0;
+    if (!QueryValue(root, keyPath, valueName, buffer, size, &stored) ||
+        !EndsInside(buffer, stored, size)) {
         CopyText(buffer, static_cast<int>(size), defaultText);
         return false;
     }
-    // A stored value need not carry its terminator; never hand out an unterminated text.
-    buffer[size - 1] = '\0';
     return true;
 }
 
 DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD defaultNumber) {
     DWORD number = 0;
-    if (!QueryValue(root, keyPath, valueName, &number, sizeof(number))) {
+    DWORD stored = 0;
+    if (!QueryValue(root, keyPath, valueName, &number, sizeof(number), &stored)) {
         return defaultNumber;
     }
     return number;
