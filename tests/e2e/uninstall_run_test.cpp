@@ -1,0 +1,234 @@
+// The uninstall run end to end: the program removes a laid-out installation as
+// its list says, and its clean-up script removes the program and the folder.
+#include "e2e/uninstall_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "lang/messages.h"
+
+namespace {
+
+using harness::Installation;
+using uninstall_test::Outcome;
+using uninstall_test::RunProgram;
+using uninstall_test::ScriptPlace;
+
+std::string InstallationName(const std::string& what) {
+    return "uninstall " + what + " " + harness::FamilyName(harness::CurrentFamily());
+}
+
+bool IsNt() {
+    return harness::CurrentFamily() == harness::Family::Nt;
+}
+
+// Wine's "start" takes the first quoted word for a window title, as the NT
+// family's does, where the 9x family's starts that program; the script's first
+// line on the 9x family then never returns under Wine. So the script is started
+// on the NT family only, and its 9x bytes are checked instead.
+bool ScriptRunsHere() {
+    return IsNt();
+}
+
+void ExpectNoBoxes(const Outcome& outcome) {
+    EXPECT_TRUE(outcome.ended);
+    for (const uninstall_test::ShownBox& box : outcome.boxes) {
+        ADD_FAILURE() << "a message was shown: " << box.text;
+    }
+}
+
+// What the program must not touch when it stops early.
+struct Registration {
+    Registration() : guard(HKEY_CURRENT_USER, "Software\\Vexlor") {
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vexlor", 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &key, nullptr);
+        const char marker[] = "kept";
+        RegSetValueExA(key, "TestMarker", 0, REG_SZ, reinterpret_cast<const BYTE*>(marker),
+                       sizeof(marker));
+        RegCloseKey(key);
+        before = harness::DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor");
+    }
+    bool Unchanged() const {
+        return harness::DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor") == before;
+    }
+
+    harness::KeyGuard guard;
+    std::string before;
+};
+
+TEST(UninstallRunTest, ListedEntriesGoAndTheRestStays) {
+    Installation installation(InstallationName("list"));
+    ScriptPlace place(installation, ScriptRunsHere());
+    installation.WriteStubVexlor();
+    installation.MakeFolder("Docs\\Deep");
+    installation.WriteFile("Docs\\readme.txt", "r");
+    installation.WriteFile("Docs\\Deep\\deep.txt", "d");
+    installation.WriteFile("readonly.txt", "r");
+    installation.WriteFile("hidden.txt", "h");
+    installation.WriteFile("trailing.txt", "t");
+    installation.WriteFile(" leading.txt", "l");
+    installation.WriteFile("leading.txt", "not listed");
+    installation.WriteFile("vexlor.gid", "help index");
+    installation.WriteFile("vexlor.fts", "help index");
+    SetFileAttributesA(installation.PathOf("readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(installation.PathOf("hidden.txt").c_str(),
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(installation.PathOf("Docs\\Deep").c_str(), FILE_ATTRIBUTE_READONLY);
+    // Folders before their contents, a line with trailing blanks and a tab, one
+    // with a leading blank, one whose entry is gone already, an empty line, and
+    // a last line without a line end.
+    installation.WriteFile("Uninstall.lst",
+                           "Docs\r\nDocs\\Deep\r\nDocs\\Deep\\deep.txt\r\nDocs\\readme.txt\n"
+                           "readonly.txt\r\nhidden.txt\r\ntrailing.txt  \t\r\n leading.txt\r\n"
+                           "gone.txt\r\n\r\nVexlor.exe\r\nUninstall.lst\r\nuninstall.exe");
+
+    ExpectNoBoxes(RunProgram(installation, "/s"));
+    const char* gone[] = {"Docs",          "readonly.txt", "hidden.txt",
+                          "trailing.txt",  " leading.txt", "Vexlor.exe",
+                          "Uninstall.lst", "vexlor.gid",   "vexlor.fts"};
+    for (const char* name : gone) {
+        EXPECT_FALSE(installation.Exists(name)) << name;
+    }
+    EXPECT_TRUE(installation.Exists("leading.txt"));
+    if (!ScriptRunsHere()) {
+        return;
+    }
+    // The script removes the program file; the folder stays with what was not listed.
+    EXPECT_TRUE(uninstall_test::WaitForScript(place));
+    EXPECT_FALSE(installation.Exists("uninstall.exe"));
+    EXPECT_TRUE(installation.Exists(""));
+}
+
+struct SelfDeletionCase {
+    const char* name;
+    const char* arguments;
+};
+
+TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
+    if (!ScriptRunsHere()) {
+        GTEST_SKIP() << "the script's 9x form does not run under Wine";
+    }
+    const SelfDeletionCase cases[] = {
+        {"silent", "/s"},
+        {"confirmed", ""},
+        {"50% in the folder name", "/s"},
+    };
+    for (const SelfDeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName(c.name));
+        ScriptPlace place(installation, true);
+        installation.WriteStubVexlor();
+        installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
+        Outcome outcome = RunProgram(installation, c.arguments);
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_EQ(c.arguments[0] == '\0' ? 1u : 0u, outcome.boxes.size());
+        EXPECT_TRUE(uninstall_test::WaitForScript(place));
+        EXPECT_FALSE(installation.Exists("uninstall.exe"));
+        EXPECT_FALSE(installation.Exists(""));
+    }
+}
+
+TEST(UninstallRunTest, ScriptBytes) {
+    Installation installation(InstallationName("script"));
+    ScriptPlace place(installation, false);
+    installation.WriteList({"Vexlor.exe"});
+    ExpectNoBoxes(RunProgram(installation, "/s"));
+
+    const std::string program = "\"" + installation.ProgramPath() + "\"";
+    const std::string folder = "\"" + installation.Folder() + "\"";
+    std::string expected = (IsNt() ? "" : "start /wait ") + program + " /wait\r\n";
+    for (int i = 0; i < 5; ++i) {
+        expected += "del " + program + "\r\nrd " + folder + "\r\nif not exist " + program +
+                    " goto done\r\n";
+    }
+    expected += ":done\r\nif exist " + program + " " + program + " /warning\r\ndel \"" +
+                place.ScriptPath() + "\"";
+    EXPECT_EQ(expected, harness::ReadFileBytes(place.ScriptPath()));
+    // Not started: the program file stays.
+    EXPECT_TRUE(installation.Exists("uninstall.exe"));
+    DeleteFileA(place.ScriptPath().c_str());
+}
+
+TEST(UninstallRunTest, MissingListChangesNothing) {
+    Registration registration;
+    Installation installation(InstallationName("no list"));
+    ScriptPlace place(installation, true);
+    installation.WriteStubVexlor();
+    const std::string before = harness::SnapshotTree(installation.Root());
+
+    Outcome outcome = RunProgram(installation, "/s");
+    EXPECT_TRUE(outcome.ended);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ(uninstall_test::MissingListText(), outcome.boxes[0].text);
+    EXPECT_EQ(uninstall_test::MessageText(MSG_UNINSTALL_CAPTION), outcome.boxes[0].caption);
+    EXPECT_EQ(before, harness::SnapshotTree(installation.Root()));
+    EXPECT_TRUE(registration.Unchanged());
+}
+
+TEST(UninstallRunTest, DeclinedConfirmationChangesNothing) {
+    Registration registration;
+    Installation installation(InstallationName("declined"));
+    ScriptPlace place(installation, true);
+    installation.WriteStubVexlor();
+    installation.WriteList({"Vexlor.exe", "uninstall.exe"});
+    const std::string before = harness::SnapshotTree(installation.Root());
+
+    Outcome outcome = RunProgram(installation, "", IDNO);
+    EXPECT_TRUE(outcome.ended);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ(uninstall_test::MessageText(MSG_CONFIRM_UNINSTALL), outcome.boxes[0].text);
+    EXPECT_EQ(uninstall_test::MessageText(MSG_UNINSTALL_CAPTION), outcome.boxes[0].caption);
+    EXPECT_EQ(before, harness::SnapshotTree(installation.Root()));
+    EXPECT_TRUE(registration.Unchanged());
+}
+
+// Whatever the list says, nothing outside the installation folder is deleted,
+// moved or scheduled, not even a file there that is in use.
+TEST(UninstallRunTest, EntriesOutsideTheFolderAreLeftAlone) {
+    Installation installation(InstallationName("outside"));
+    ScriptPlace place(installation, false);
+    const std::string victims = installation.Root() + "\\victims";
+    harness::MakeFolders(victims + "\\empty");
+    const char* files[] = {"up.txt",     "absolute.txt", "rooted.txt", "unc.txt",
+                           "device.txt", "held.txt",     "Vexlor.txt"};
+    for (const char* name : files) {
+        harness::WriteFileBytes(victims + "\\" + name, name);
+    }
+    HANDLE held = CreateFileA((victims + "\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    installation.MakeFolder("Docs");
+    installation.WriteFile("inside.txt", "i");
+    const std::string rooted = victims.substr(2);  // without the drive
+    installation.WriteList({
+        "..\\..\\victims\\up.txt",
+        "Docs\\..\\..\\..\\victims\\held.txt",
+        victims + "\\absolute.txt",
+        rooted + "\\rooted.txt",
+        "\\\\?\\" + victims + "\\unc.txt",
+        "\\\\.\\" + victims + "\\device.txt",
+        "..\\..\\victims\\empty",
+        "..\\Vexlor.txt\\..\\..\\victims\\Vexlor.txt",
+        ".",
+        "Docs\\..",
+        "..",
+        "inside.txt",
+        "Docs",
+    });
+    const std::string before = harness::SnapshotTree(victims);
+
+    ExpectNoBoxes(RunProgram(installation, "/s"));
+    EXPECT_EQ(before, harness::SnapshotTree(victims));
+    EXPECT_FALSE(installation.Exists("inside.txt"));
+    EXPECT_FALSE(installation.Exists("Docs"));
+    for (const std::string& pending : uninstall_test::PendingDeletions()) {
+        EXPECT_EQ(std::string::npos, pending.find("victims")) << pending;
+    }
+    CloseHandle(held);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Running the uninstall of a laid-out installation to its end, answering its
+// message boxes, and waiting for the clean-up script that it leaves behind.
+#ifndef VEXLOR_TESTS_E2E_UNINSTALL_SUPPORT_H
+#define VEXLOR_TESTS_E2E_UNINSTALL_SUPPORT_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace uninstall_test {
+
+// A message box that the program showed.
+struct ShownBox {
+    std::string caption;
+    std::string text;
+};
+
+struct Outcome {
+    bool ended = false;
+    std::vector<ShownBox> boxes;
+};
+
+// A temp folder of its own for the test, given to the program through TMP and
+// TEMP (it inherits this process's environment), so that its clean-up script
+// lands there; optionally without COMSPEC, so that the script is written but not
+// started. Restores the environment on destruction.
+class ScriptPlace {
+  public:
+    ScriptPlace(const harness::Installation& installation, bool startScript);
+    ~ScriptPlace();
+    ScriptPlace(const ScriptPlace&) = delete;
+    ScriptPlace& operator=(const ScriptPlace&) = delete;
+
+    std::string ScriptPath() const { return folder_ + "\\Uninstall_Vxa.Bat"; }
+
+  private:
+    std::string folder_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// Runs the installation's program with the arguments, answers the confirmation
+// with confirmAnswer and every other box with OK, and waits for its end.
+Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
+                   int confirmAnswer = IDYES);
+
+// Waits (bounded) until the clean-up script has run: the program file, the
+// folder and the script are gone, or the script alone when the folder stays.
+bool WaitForScript(const ScriptPlace& place);
+
+std::string MessageText(int id);
+// Message 5108 as the program formats it for the missing list.
+std::string MissingListText();
+
+// The names that deletion at restart holds on the NT family, as given to
+// MoveFileExA (without the "\??\" prefix).
+std::vector<std::string> PendingDeletions();
+
+}  // namespace uninstall_test
+
+#endif
