@@ -57,10 +57,12 @@ ScriptPlace::~ScriptPlace() {
 }
 
 Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
-                   int confirmAnswer) {
+                   int confirmAnswer, const std::string& directory) {
     Outcome outcome;
-    // Its own folder is never the current directory: the script could not remove it.
-    harness::Program program(installation.ProgramPath(), arguments, installation.Root());
+    // By default not its own folder: the script could not remove a folder that
+    // is the current directory of a test.
+    harness::Program program(installation.ProgramPath(), arguments,
+                             directory.empty() ? installation.Root() : directory);
     DWORD start = GetTickCount();
     while (program.Running() && GetTickCount() - start < kRunLimit) {
         HWND box = NextBox(program.Id());

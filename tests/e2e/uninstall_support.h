@@ -43,8 +43,9 @@ class ScriptPlace {
 
 // Runs the installation's program with the arguments, answers the confirmation
 // with confirmAnswer and every other box with OK, and waits for its end.
+// The program starts in directory, or in the installation's root when it is empty.
 Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
-                   int confirmAnswer = IDYES);
+                   int confirmAnswer = IDYES, const std::string& directory = "");
 
 // Waits (bounded) until the clean-up script has run: the program file, the
 // folder and the script are gone, or the script alone when the folder stays.

@@ -1,0 +1,139 @@
+// Setup followed by the uninstall leaves the registry and the shell as they
+// were before the setup, apart from the leftovers that are meant to stay.
+#include "e2e/uninstall_support.h"
+
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+using harness::Installation;
+using uninstall_test::Outcome;
+using uninstall_test::RunProgram;
+using uninstall_test::ScriptPlace;
+
+// Every key that setup writes or takes over, with its subkeys.
+const char* const kClassKeys[] = {
+    ".vxa", ".zip", ".cab", ".arj", ".lzh", ".lha",   ".ace",       ".7z",        ".tar",
+    ".gz",  ".tgz", ".uue", ".xxe", ".uu",  ".bz2",   ".tbz2",      ".bz",        ".tbz",
+    ".jar", ".iso", ".z",   ".taz", ".rev", "Vexlor", "Vexlor.ZIP", "Vexlor.REV", "CLSID",
+};
+struct Key {
+    HKEY root;
+    const char* path;
+};
+const Key kOtherKeys[] = {
+    {HKEY_CURRENT_USER, "Software\\Vexlor"},
+    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe"},
+    {HKEY_LOCAL_MACHINE,
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver"},
+    {HKEY_LOCAL_MACHINE,
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved"},
+};
+// Handler keys that the removal leaves without a default value.
+const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
+const int kShortcutFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU,
+                                CSIDL_PROGRAMS,         CSIDL_COMMON_DESKTOPDIRECTORY,
+                                CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS};
+const char* const kShortcutNames[] = {"Vexlor.lnk", "Vexlor"};
+
+// The ".7z" extension, which another program takes over after the setup.
+const char kTakenOver[] = ".7z";
+
+std::string ShellState() {
+    std::string state;
+    for (int folder : kShortcutFolders) {
+        char path[MAX_PATH] = "";
+        if (!SHGetSpecialFolderPathA(nullptr, path, folder, FALSE)) {
+            continue;
+        }
+        for (const char* name : kShortcutNames) {
+            std::string full = std::string(path) + "\\" + name;
+            state += full + (harness::PathExists(full) ? " exists\n" : " missing\n");
+        }
+    }
+    return state;
+}
+
+std::string RegistryState() {
+    std::string state;
+    for (const char* key : kClassKeys) {
+        if (std::string(key) != kTakenOver) {
+            state += std::string("HKCR\\") + key + "\n" + harness::DumpKey(HKEY_CLASSES_ROOT, key);
+        }
+    }
+    for (const Key& key : kOtherKeys) {
+        state += std::string(key.path) + "\n" + harness::DumpKey(key.root, key.path);
+    }
+    return state;
+}
+
+void SetDefault(const char* key, const char* value) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &handle, nullptr));
+    RegSetValueExA(handle, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>(strlen(value) + 1));
+    RegCloseKey(handle);
+}
+
+std::string Default(const char* key) {
+    char value[256] = "";
+    LONG size = sizeof(value);
+    return RegQueryValueA(HKEY_CLASSES_ROOT, key, value, &size) == ERROR_SUCCESS ? value : "";
+}
+
+TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
+    for (const char* key : kClassKeys) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+    }
+    for (const Key& key : kOtherKeys) {
+        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
+    }
+    for (const char* owner : kHandlerOwners) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
+    }
+    // Extensions that other programs own before the setup.
+    SetDefault(".zip", "OtherZipTool");
+    SetDefault(".cab", "OtherCabTool");
+
+    Installation installation(std::string("uninstall round trip ") +
+                              harness::FamilyName(harness::CurrentFamily()));
+    ScriptPlace place(installation, harness::CurrentFamily() == harness::Family::Nt);
+    installation.WriteStubVexlor();
+    installation.WriteList({"Vexlor.exe", "uninstall.exe"});
+    const std::string registryBefore = RegistryState();
+    const std::string shellBefore = ShellState();
+
+    Outcome setup = RunProgram(installation, "/setup /s", IDYES, installation.Folder());
+    EXPECT_TRUE(setup.ended);
+    SetDefault(kTakenOver, "Other7zTool");
+    Outcome uninstall = RunProgram(installation, "/s");
+    EXPECT_TRUE(uninstall.ended);
+    EXPECT_TRUE(uninstall.boxes.empty());
+
+    EXPECT_EQ(registryBefore, RegistryState());
+    EXPECT_EQ(shellBefore, ShellState());
+    EXPECT_EQ("Other7zTool", Default(kTakenOver));
+    EXPECT_EQ("OtherZipTool", Default(".zip"));
+    for (const char* owner : kHandlerOwners) {
+        SCOPED_TRACE(owner);
+        for (const char* kind : {"ContextMenuHandlers", "DragDropHandlers"}) {
+            std::string handler = std::string(owner) + "\\shellex\\" + kind + "\\Vexlor";
+            EXPECT_EQ("", Default(handler.c_str())) << handler;
+        }
+    }
+    if (harness::CurrentFamily() == harness::Family::Nt) {
+        EXPECT_TRUE(uninstall_test::WaitForScript(place));
+    }
+}
+
+}  // namespace
