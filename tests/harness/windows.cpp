@@ -14,6 +14,12 @@ const DWORD kClickWait = 500;
 const DWORD kQueryWait = 2000;
 const int kTextSize = 8192;
 const int kClassNameSize = 256;
+// lParam of a key message: repeat count 1; for the release also the previous
+// state (bit 30) and the transition (bit 31).
+const LPARAM kKeyDownFlags = 1;
+const LPARAM kKeyUpFlags = 1 | (1u << 30) | (1u << 31);
+// WM_KEYF1, which the headers leave out.
+const UINT kKeyF1Message = 0x004D;
 
 struct WindowSearch {
     DWORD pid;
@@ -227,8 +233,13 @@ bool Click(HWND dialog, int id) {
 
 void PressKey(HWND window, UINT virtualKey) {
     HWND target = FocusOf(window);
-    PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
-    PostMessageA(target, WM_KEYUP, virtualKey, 1 | (1u << 30) | (1u << 31));
+    PostMessageA(target, WM_KEYDOWN, virtualKey, kKeyDownFlags);
+    // The system turns a real F1 into WM_KEYF1 on its way out of the input
+    // queue, which a posted key never passes; DefWindowProc makes WM_HELP of it.
+    if (virtualKey == VK_F1) {
+        PostMessageA(target, kKeyF1Message, 0, 0);
+    }
+    PostMessageA(target, WM_KEYUP, virtualKey, kKeyUpFlags);
 }
 
 void CloseBox(HWND window) {
