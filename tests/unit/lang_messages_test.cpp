@@ -1,0 +1,130 @@
+#include "lang_test_support.h"
+
+#include "lang/messages.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+using langtest::BuiltInText;
+using langtest::LanguageTest;
+
+struct BuiltIn {
+    int id;
+    const char* utf8;
+};
+
+// The program's own texts, as code page 936 delivers them.
+const BuiltIn kBuiltIns[] = {
+    {MSG_DISPLAY_NAME, "Vexlor 压缩文件管理器"},
+    {MSG_HELP_TITLE, "Vexlor 中文帮助"},
+    {MSG_MANUAL_TITLE, "控制台 VXA 中文手册"},
+    {MSG_UNINSTALL_CAPTION, "卸载 Vexlor"},
+    {MSG_UNINSTALL_DONE, "卸载已完成"},
+    {MSG_DELETE_BY_HAND, "你应该手动删除 %s"},
+    {MSG_CONFIRM_UNINSTALL, "确实要卸载 Vexlor 吗?"},
+    {MSG_LIST_NOT_OPENED, "无法打开列表文件 %s"},
+    {MSG_ARCHIVE_TYPE, "Vexlor 压缩文件"},
+    {MSG_ZIP_ARCHIVE_TYPE, "Vexlor ZIP 压缩文件"},
+    {MSG_RECOVERY_VOLUME_TYPE, "VXA 恢复卷"},
+    {MSG_SHORTCUT_DESCRIPTION, "处理 VXA、ZIP 和其他压缩格式"},
+    {MSG_RESTART_NEEDED, "你需要重新启动 Windows 来完全卸载 Vexlor。"},
+};
+
+void UseLibrary(const char* folderName) {
+    std::string folder = langtest::LibraryFolder(folderName) + "\\";
+    LanguageLibrary.Load(GetModuleHandleA(nullptr), folder.c_str());
+    ASSERT_NE(ResourceModule, ProgramInstance) << "no library in " << folder;
+}
+
+using MessagesTest = LanguageTest;
+
+TEST_F(MessagesTest, BuiltInTexts) {
+    for (const BuiltIn& message : kBuiltIns) {
+        SCOPED_TRACE(message.id);
+        EXPECT_EQ(harness::Gbk(message.utf8), GetMessageText(message.id));
+    }
+    EXPECT_STRNE("", GetMessageText(MSG_HOME_PAGE));
+    EXPECT_STREQ("", GetMessageText(5100)) << "an id nobody holds";
+}
+
+TEST_F(MessagesTest, NinthResultReusesTheFirstBuffer) {
+    const char* results[9];
+    for (int i = 0; i < 8; ++i) {
+        results[i] = GetMessageText(MSG_DISPLAY_NAME + i);
+    }
+    std::set<const char*> buffers(results, results + 8);
+    EXPECT_EQ(8u, buffers.size());
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(harness::Gbk(kBuiltIns[i].utf8), results[i]) << "overwritten too early";
+    }
+    results[8] = GetMessageText(MSG_RESTART_NEEDED);
+    EXPECT_EQ(results[0], results[8]);
+    EXPECT_EQ(harness::Gbk(kBuiltIns[1].utf8), results[1]);
+}
+
+TEST_F(MessagesTest, SourcesInOrderOfAuthority) {
+    struct Case {
+        const char* name;
+        const char* library;  // null: none
+        std::string entries;  // null language file when empty
+        int id;
+        std::string expected;
+    };
+    const std::string done = "9432898b=\"From the file\"\r\n";
+    const Case cases[] = {
+        {"library holds the id", "english", "", MSG_UNINSTALL_DONE, "Uninstall complete"},
+        {"library lacks the id", "english-rtl", "", MSG_UNINSTALL_CAPTION,
+         BuiltInText(MSG_UNINSTALL_CAPTION)},
+        {"file translates", nullptr, done, MSG_UNINSTALL_DONE, "From the file"},
+        {"file beats the library", "english", done, MSG_UNINSTALL_DONE, "From the file"},
+        {"file without the entry, library with it", "english", done, MSG_CONFIRM_UNINSTALL,
+         BuiltInText(MSG_CONFIRM_UNINSTALL)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library != nullptr) {
+            UseLibrary(c.library);
+        }
+        if (!c.entries.empty()) {
+            std::string path = WriteFile("messages.lng", "***messages***\r\n" + c.entries);
+            Language.Load(path.c_str());
+        }
+        EXPECT_EQ(c.expected, GetMessageText(c.id));
+        langtest::ResetLanguage();
+    }
+}
+
+TEST_F(MessagesTest, AfterFreeTheProgramsOwnTableAnswers) {
+    std::string path = WriteFile("free.lng", "***messages***\r\n9432898b=\"Still translated\"\r\n");
+    UseLibrary("english");
+    EXPECT_STREQ("Uninstall Vexlor", GetMessageText(MSG_UNINSTALL_CAPTION));
+    LanguageLibrary.Free();
+    EXPECT_EQ(ResourceModule, ProgramInstance);
+    EXPECT_EQ(BuiltInText(MSG_UNINSTALL_CAPTION), GetMessageText(MSG_UNINSTALL_CAPTION));
+    LanguageLibrary.Free();
+    EXPECT_EQ(ResourceModule, ProgramInstance);
+
+    UseLibrary("english");
+    Language.Load(path.c_str());
+    DeleteFileA(path.c_str());
+    LanguageLibrary.Free();
+    EXPECT_STREQ("Still translated", GetMessageText(MSG_UNINSTALL_DONE));
+}
+
+TEST_F(MessagesTest, LongTranslationIsCutToTheRingBuffer) {
+    std::string chinese;
+    for (int i = 0; i < 300; ++i) {
+        chinese += harness::Gbk("完");
+    }
+    std::string path = WriteFile("long.lng", "***messages***\r\n9432898b=\"A" + chinese + "\"\r\n");
+    Language.Load(path.c_str());
+    std::string text = GetMessageText(MSG_UNINSTALL_DONE);
+    // "A" and 255 two-byte characters: a cut at byte 511 would split the next one.
+    EXPECT_EQ(511u, text.size());
+    EXPECT_EQ("A" + chinese.substr(0, 510), text);
+}
+
+}  // namespace
