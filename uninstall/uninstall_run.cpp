@@ -26,12 +26,29 @@ const int kListMessageSize = 200;
 const DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+// Lines of the list whose entries are settled (removed, gone or passed over)
+// are remembered, up to this many, so that later passes leave them out.
+const int kTrackedLines = 64 * 1024;
+
+enum class EntryState { Removed, Missing, Stays };
+
 struct UninstallRun {
     char programPath[kPathSize];
     char folder[kPathSize];  // with its separator
     FILE* list;
     bool restartNeeded;
+    unsigned char settled[kTrackedLines / 8];
 };
+
+bool IsSettled(const UninstallRun& run, int line) {
+    return line < kTrackedLines && (run.settled[line / 8] & (1 << (line % 8))) != 0;
+}
+
+void Settle(UninstallRun& run, int line) {
+    if (line < kTrackedLines) {
+        run.settled[line / 8] |= static_cast<unsigned char>(1 << (line % 8));
+    }
+}
 
 int ShowMessage(int messageId, const char* text, UINT style) {
     return MessageBoxA(nullptr, text != nullptr ? text : GetMessageText(messageId),
@@ -82,26 +99,26 @@ void ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     run.restartNeeded = true;
 }
 
-// True when the entry was removed.
-bool RemoveEntry(UninstallRun& run, const char* fullName) {
+// An entry in use stays, to be scheduled again in each later pass.
+EntryState RemoveEntry(UninstallRun& run, const char* fullName) {
     DWORD attributes = GetFileAttributesA(fullName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return false;
+        return EntryState::Missing;
     }
     if ((attributes & kBlockingAttributes) != 0) {
         SetFileAttributesA(fullName, 0);
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         // A folder that still holds entries is tried again in a later pass.
-        return RemoveDirectoryA(fullName) != FALSE;
+        return RemoveDirectoryA(fullName) ? EntryState::Removed : EntryState::Stays;
     }
     if (DeleteFileA(fullName)) {
-        return true;
+        return EntryState::Removed;
     }
     if (!IsRemovedLater(run, fullName)) {
         ScheduleEntryInUse(run, fullName);
     }
-    return false;
+    return EntryState::Stays;
 }
 
 int RunPass(UninstallRun& run) {
@@ -109,10 +126,18 @@ int RunPass(UninstallRun& run) {
     char line[kListLineSize];
     char fullName[kPathSize];
     rewind(run.list);
-    while (ReadListEntry(run.list, line, sizeof(line))) {
+    for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
+        if (IsSettled(run, index)) {
+            continue;
+        }
         // Nothing outside the installation folder is ever touched.
-        if (ResolveEntry(run.folder, line, fullName, sizeof(fullName)) &&
-            RemoveEntry(run, fullName)) {
+        EntryState state = ResolveEntry(run.folder, line, fullName, sizeof(fullName))
+                               ? RemoveEntry(run, fullName)
+                               : EntryState::Missing;
+        if (state != EntryState::Stays) {
+            Settle(run, index);
+        }
+        if (state == EntryState::Removed) {
             ++removed;
         }
     }
