@@ -50,14 +50,14 @@ void Settle(UninstallRun& run, int line) {
     }
 }
 
-int ShowMessage(int messageId, const char* text, UINT style) {
-    return MessageBoxA(nullptr, text != nullptr ? text : GetMessageText(messageId),
-                       GetMessageText(MSG_UNINSTALL_CAPTION), style | MB_SETFOREGROUND);
+int ShowMessage(const char* text, UINT style) {
+    return MessageBoxA(nullptr, text, GetMessageText(MSG_UNINSTALL_CAPTION),
+                       style | MB_SETFOREGROUND);
 }
 
 bool Confirmed() {
     return SilentMode ||
-           ShowMessage(MSG_CONFIRM_UNINSTALL, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+           ShowMessage(GetMessageText(MSG_CONFIRM_UNINSTALL), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // The list is opened before anything changes: without it the installation stays
@@ -67,7 +67,7 @@ FILE* OpenList() {
     if (list == nullptr) {
         char text[kListMessageSize];
         FormatMessageText(text, sizeof(text), GetMessageText(MSG_LIST_NOT_OPENED), kListName);
-        ShowMessage(MSG_LIST_NOT_OPENED, text, MB_ICONERROR);
+        ShowMessage(text, MB_ICONERROR);
     }
     return list;
 }
@@ -174,7 +174,7 @@ void RunUninstall() {
     fclose(run.list);
     DeleteFileA(kListName);
     if (run.restartNeeded) {
-        ShowMessage(MSG_RESTART_NEEDED, nullptr, MB_ICONINFORMATION);
+        ShowMessage(GetMessageText(MSG_RESTART_NEEDED), MB_ICONINFORMATION);
     }
     WriteAndStartCleanupScript(run.programPath);
 }
