@@ -122,6 +122,18 @@ DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD d
     return number;
 }
 
+DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* buffer,
+                   DWORD size) {
+    HKEY key = OpenKeyForRead(root, keyPath);
+    if (key == nullptr) {
+        return 0;
+    }
+    LONG result =
+        RegQueryValueExA(key, valueName, nullptr, nullptr, static_cast<BYTE*>(buffer), &size);
+    CloseKey(key);
+    return result == ERROR_SUCCESS ? size : 0;
+}
+
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName) {
     char fullName[kKeyNameSize];
     HKEY key = nullptr;

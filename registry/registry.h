@@ -21,6 +21,9 @@ void SetRegBinary(HKEY root, const char* keyPath, const char* valueName, const v
 bool GetRegString(HKEY root, const char* keyPath, const char* valueName, char* buffer,
                   const char* defaultText, DWORD size);
 DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD defaultNumber);
+// The number of bytes read into the buffer; 0 when the key or the value is
+// missing or the value does not fit.
+DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD size);
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName);
 void DeleteRegKey(HKEY root, const char* keyPath);
 void DeleteRegTree(HKEY root, const char* keyPath);

@@ -3,11 +3,16 @@
 #ifndef VEXLOR_SETUP_ASSOCIATIONS_H
 #define VEXLOR_SETUP_ASSOCIATIONS_H
 
+#include <windows.h>
+
 #include "setup/setup_options.h"
 
 // Associates every type that is on and hands back every type that is off.
 void ApplyAssociations(const SetupOptions& options);
 // True when the extension's default value is "Vexlor" or "Vexlor.ZIP", in any letter case.
 bool IsAssociated(const char* extension);
+// True for the system versions whose New menu takes a template file (Windows Me,
+// 2000 and later); the older ones take the template bytes from the registry.
+bool UsesTemplateFiles(DWORD majorVersion, DWORD minorVersion);
 
 #endif

@@ -1,0 +1,428 @@
+#include "assoc_sandbox.h"
+#include "harness/harness.h"
+#include "registry/registry.h"
+#include "setup/archive_types.h"
+#include "setup/associations.h"
+#include "support/system.h"
+#include "support/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using assoc::AssociationSandbox;
+using assoc::PutDword;
+using assoc::PutText;
+using assoc::ReadText;
+
+const HKEY kClasses = HKEY_CLASSES_ROOT;
+const char kMissing[] = "<missing>";
+
+SetupOptions TypesOn(std::initializer_list<int> rows, bool shellExtension) {
+    SetupOptions options = {};
+    for (int row : rows) {
+        options.Flags[row] = 1;
+    }
+    options.Flags[kShellExtensionFlag] = shellExtension ? 1 : 0;
+    return options;
+}
+
+const SetupOptions kAllOff = {};
+const int kVxa = 0, kZip = 1, kGzip = 8;
+
+std::string Record(const std::string& extension, const char* value) {
+    char text[kPathSize];
+    if (!GetSettingString(("Setup\\" + extension).c_str(), value, text, "", sizeof(text))) {
+        return kMissing;
+    }
+    return text;
+}
+
+std::string RecordNumber(const std::string& extension) {
+    DWORD number = GetSettingDword(("Setup\\" + extension).c_str(), "Exist", 99);
+    return number == 99 ? kMissing : std::to_string(number);
+}
+
+bool Exists(const std::string& key) {
+    return RegKeyExists(kClasses, key.c_str());
+}
+
+// The template bytes as the file format defines them.
+std::string VxaTemplate() {
+    const unsigned char bytes[] = {0x56, 0x78, 0x61, 0x21, 0x1A, 0x07, 0x00, 0xCF, 0x90, 0x73,
+                                   0x00, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
+}
+
+std::string ZipTemplate() {
+    std::string bytes(22, '\0');
+    bytes[0] = 0x50, bytes[1] = 0x4B, bytes[2] = 0x05, bytes[3] = 0x06;
+    return bytes;
+}
+
+// A New menu entry as harness::DumpKey shows it.
+std::string FileNameEntry(const std::string& path) {
+    return "[]\n\"FileName\" = REG_SZ: " + harness::Hex(path + std::string(1, '\0')) + "\n";
+}
+
+std::string DataEntry(const std::string& bytes) {
+    return "[]\n\"Data\" = REG_BINARY: " + harness::Hex(bytes) + "\n";
+}
+
+TEST(ArchiveTypesTest, ExtensionListsSplitAtEachDot) {
+    const std::vector<std::string> expected = {
+        ".vxa", ".zip", ".cab", ".arj", ".lzh",  ".lha", ".ace", ".7z",  ".tar", ".gz", ".tgz",
+        ".uue", ".xxe", ".uu",  ".bz2", ".tbz2", ".bz",  ".tbz", ".jar", ".iso", ".z",  ".taz"};
+    EXPECT_EQ(expected, assoc::ArchiveExtensions());
+    const char* const primaries[kArchiveTypeCount] = {".vxa", ".zip", ".cab", ".arj", ".lzh",
+                                                      ".ace", ".7z",  ".tar", ".gz",  ".uue",
+                                                      ".bz2", ".jar", ".iso", ".z"};
+    for (int row = 0; row < kArchiveTypeCount; ++row) {
+        char extension[kExtensionSize];
+        PrimaryExtension(row, extension, sizeof(extension));
+        EXPECT_STREQ(primaries[row], extension) << "row " << row;
+        EXPECT_STREQ(row == kZip ? "Vexlor.ZIP" : "Vexlor", ArchiveTypeTable[row].progId);
+    }
+}
+
+TEST(AssociationsTest, IsAssociatedIgnoresCaseOnlyOfTheTwoProgramIds) {
+    struct Case {
+        const char* name;
+        const char* owner;  // nullptr: no default value
+        bool associated;
+    };
+    const Case cases[] = {
+        {"own identifier", "Vexlor", true},   {"zip identifier in other case", "VEXLOR.zip", true},
+        {"lower case", "vexlor", true},       {"recovery identifier", "Vexlor.REV", false},
+        {"trailing blank", "Vexlor ", false}, {"other program", "WinThing.Archive", false},
+        {"empty default", "", false},         {"no default value", nullptr, false},
+    };
+    AssociationSandbox sandbox;
+    EXPECT_FALSE(IsAssociated(".gz")) << "no key";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::DeleteKeyTree(kClasses, ".gz");
+        PutText(kClasses, ".gz", "Content Type", "application/gzip");
+        if (c.owner != nullptr) {
+            PutText(kClasses, ".gz", "", c.owner);
+        }
+        EXPECT_EQ(c.associated, IsAssociated(".gz"));
+    }
+}
+
+TEST(AssociationsTest, TakeOverRecordsThePreviousOwner) {
+    struct Case {
+        const char* name;
+        const char* owner;  // nullptr: no key at all
+        const char* contentType;
+        const char* fileName;
+        const char* nullFile;
+        const char* recordedExist;
+        const char* recordedType;
+        const char* recordedContent;
+        const char* recordedShellNew;
+    };
+    // A "NullFile" is read into 10 bytes, its terminator included.
+    const std::string fittingNullFile(9, 'n');
+    const std::string longNullFile(10, 'n');
+    const Case cases[] = {
+        {"no key", nullptr, nullptr, nullptr, nullptr, "0", "", "", ""},
+        {"owner with content type", "Other.Gz", "application/gzip", nullptr, nullptr, "1",
+         "Other.Gz", "application/gzip", ""},
+        {"key without default value", "", nullptr, nullptr, nullptr, "1", "", "", ""},
+        {"file name", "Other.Gz", nullptr, "C:\\t\\new.gz", nullptr, "1", "Other.Gz", "",
+         "C:\\t\\new.gz"},
+        {"null file only", "Other.Gz", nullptr, nullptr, "x", "1", "Other.Gz", "", "*"},
+        {"empty file name and null file", "Other.Gz", nullptr, "", "", "1", "Other.Gz", "", "*"},
+        {"file name wins over null file", "Other.Gz", nullptr, "a.gz", "", "1", "Other.Gz", "",
+         "a.gz"},
+        {"null file that fits", "Other.Gz", nullptr, nullptr, fittingNullFile.c_str(), "1",
+         "Other.Gz", "", "*"},
+        {"null file too long to read", "Other.Gz", nullptr, nullptr, longNullFile.c_str(), "1",
+         "Other.Gz", "", ""},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        if (c.owner != nullptr) {
+            PutText(kClasses, ".gz", "PerceivedType", "compressed");
+        }
+        if (c.owner != nullptr && c.owner[0] != '\0') {
+            PutText(kClasses, ".gz", "", c.owner);
+        }
+        if (c.contentType != nullptr) {
+            PutText(kClasses, ".gz", "Content Type", c.contentType);
+        }
+        if (c.fileName != nullptr) {
+            PutText(kClasses, ".gz\\ShellNew", "FileName", c.fileName);
+        }
+        if (c.nullFile != nullptr) {
+            PutText(kClasses, ".gz\\ShellNew", "NullFile", c.nullFile);
+        }
+        ApplyAssociations(TypesOn({kGzip}, true));
+        EXPECT_EQ(c.recordedExist, RecordNumber(".gz"));
+        EXPECT_EQ(c.recordedType, Record(".gz", "Type"));
+        EXPECT_EQ(c.recordedContent, Record(".gz", "Content"));
+        EXPECT_EQ(c.recordedShellNew, Record(".gz", "ShellNew"));
+        EXPECT_EQ("Vexlor", ReadText(kClasses, ".gz", ""));
+        EXPECT_EQ(kMissing, ReadText(kClasses, ".gz", "Content Type"));
+        // Only the VXA and ZIP types have New menu entries of Vexlor's.
+        EXPECT_EQ(c.fileName ? c.fileName : kMissing,
+                  ReadText(kClasses, ".gz\\ShellNew", "FileName"));
+        // Every extension of the row is taken over on its own.
+        EXPECT_EQ("Vexlor", ReadText(kClasses, ".tgz", ""));
+        EXPECT_EQ("0", RecordNumber(".tgz"));
+    }
+}
+
+TEST(AssociationsTest, RepeatedSetupKeepsTheFirstRecord) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".gz", "", "Other.Gz");
+    ApplyAssociations(TypesOn({kGzip}, false));
+    PutText(kClasses, ".gz", "", "VEXLOR");
+    PutText(kClasses, ".gz", "Content Type", "application/x-vexlor-test");
+    ApplyAssociations(TypesOn({kGzip}, false));
+    EXPECT_EQ("Other.Gz", Record(".gz", "Type"));
+    EXPECT_EQ("Vexlor", ReadText(kClasses, ".gz", ""));
+    EXPECT_EQ(kMissing, ReadText(kClasses, ".gz", "Content Type"));
+}
+
+TEST(AssociationsTest, HandBackRestoresTheRecord) {
+    struct Case {
+        const char* name;
+        const char* currentOwner;
+        // The record; nullptr: value missing.
+        const char* exist;
+        const char* type;
+        const char* content;
+        const char* shellNew;
+        bool keyStays;
+        const char* owner;
+        const char* contentType;
+        const char* fileName;
+        const char* nullFile;
+    };
+    const Case cases[] = {
+        {"other owner", "Vexlor", "1", "Other.Gz", "application/gzip", "C:\\t\\new.gz", true,
+         "Other.Gz", "application/gzip", "C:\\t\\new.gz", "keep"},
+        {"null file mark", "Vexlor", "1", "Other.Gz", "", "*", true, "Other.Gz", kMissing, kMissing,
+         ""},
+        {"no record", "Vexlor", nullptr, nullptr, nullptr, nullptr, true, "", kMissing, kMissing,
+         "keep"},
+        {"record names Vexlor", "Vexlor", "1", "vexlor.ZIP", "", "", true, "", kMissing, kMissing,
+         "keep"},
+        {"did not exist", "VEXLOR.zip", "0", "", "", "", false, kMissing, kMissing, kMissing,
+         kMissing},
+        {"owned by another program", "Other.Now", "1", "Other.Gz", "", "", true, "Other.Now",
+         "text/old", "C:\\old.gz", "keep"},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        PutText(kClasses, ".gz", "", c.currentOwner);
+        PutText(kClasses, ".gz", "Content Type", "text/old");
+        PutText(kClasses, ".gz\\ShellNew", "FileName", "C:\\old.gz");
+        PutText(kClasses, ".gz\\ShellNew", "NullFile", "keep");
+        if (c.exist != nullptr) {
+            PutDword(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Exist",
+                     c.exist[0] - '0');
+            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Type", c.type);
+            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Content",
+                    c.content);
+            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "ShellNew",
+                    c.shellNew);
+        }
+        std::string record = harness::DumpKey(HKEY_CURRENT_USER, kSettingsKey);
+        ApplyAssociations(kAllOff);
+        EXPECT_EQ(c.keyStays, Exists(".gz"));
+        EXPECT_EQ(c.owner, ReadText(kClasses, ".gz", ""));
+        EXPECT_EQ(c.contentType, ReadText(kClasses, ".gz", "Content Type"));
+        EXPECT_EQ(c.fileName, ReadText(kClasses, ".gz\\ShellNew", "FileName"));
+        EXPECT_EQ(c.nullFile, ReadText(kClasses, ".gz\\ShellNew", "NullFile"));
+        EXPECT_EQ(record, harness::DumpKey(HKEY_CURRENT_USER, kSettingsKey)) << "record kept";
+    }
+}
+
+int FirstMissingVolume() {
+    int number = 0;
+    while (number < 100 && Exists(assoc::VolumeExtensions()[number])) {
+        ++number;
+    }
+    return number;
+}
+
+TEST(AssociationsTest, VolumeExtensionsFollowVxa) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".v05", "Content Type", "text/volume");
+    PutText(kClasses, ".v57", "", "Elsewhere");
+    ApplyAssociations(TypesOn({kVxa}, false));
+    const int claimed = WinNtMajorVersion() != 0 ? 30 : 100;
+    EXPECT_EQ(claimed, FirstMissingVolume());
+    EXPECT_EQ("Vexlor", ReadText(kClasses, ".v00", ""));
+    EXPECT_EQ("Vexlor", ReadText(kClasses, ".v05", ""));
+    EXPECT_EQ(kMissing, ReadText(kClasses, ".v05", "Content Type"));
+    EXPECT_EQ(claimed == 100 ? "Vexlor" : "Elsewhere", ReadText(kClasses, ".v57", ""));
+    EXPECT_FALSE(Exists(".zip")) << "volumes are not recorded, nor other types touched";
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Setup\\.v00"));
+
+    // No previous owner of ".vxa": every volume key goes, claimed or not.
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ(0, FirstMissingVolume());
+    EXPECT_FALSE(Exists(".v57"));
+    EXPECT_FALSE(Exists(".vxa"));
+}
+
+TEST(AssociationsTest, VolumeExtensionsTakeThePreviousOwnerOfVxa) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* content;
+        const char* volumeOwner;  // kMissing: the volume keys go
+        const char* volumeContent;
+    };
+    const Case cases[] = {
+        {"owner and content", "Old.Vxa", "application/x-old", "Old.Vxa", "application/x-old"},
+        {"owner only", "Old.Vxa", "", "Old.Vxa", "text/volume"},
+        {"no owner", "", "application/x-old", kMissing, kMissing},
+        {"already Vexlor's before setup", "VEXLOR", "", kMissing, kMissing},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        PutText(kClasses, ".vxa", "", c.type);
+        PutText(kClasses, ".vxa", "Content Type", c.content);
+        ApplyAssociations(TypesOn({kVxa}, false));
+        // Handing back visits all 100 whatever they hold now.
+        PutText(kClasses, ".v99", "", "Elsewhere");
+        PutText(kClasses, ".v99", "Content Type", "text/volume");
+        PutText(kClasses, ".v00", "Content Type", "text/volume");
+        ApplyAssociations(kAllOff);
+        for (const char* volume : {".v00", ".v29", ".v99"}) {
+            SCOPED_TRACE(volume);
+            EXPECT_EQ(c.volumeOwner, ReadText(kClasses, volume, ""));
+        }
+        EXPECT_EQ(c.volumeContent, ReadText(kClasses, ".v00", "Content Type"));
+        EXPECT_EQ(c.volumeContent, ReadText(kClasses, ".v99", "Content Type"));
+    }
+}
+
+TEST(AssociationsTest, AllOffLeavesOtherOwnersAlone) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".vxa", "", "Other.Vxa");
+    PutText(kClasses, ".vxa\\ShellNew", "FileName", "C:\\other.vxa");
+    PutText(kClasses, ".v03", "", "Elsewhere");
+    PutText(kClasses, ".zip", "", "Vexlor.ZIPPED");
+    std::string before = harness::DumpKey(kClasses, ".vxa") + harness::DumpKey(kClasses, ".v03") +
+                         harness::DumpKey(kClasses, ".zip");
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ(before, harness::DumpKey(kClasses, ".vxa") + harness::DumpKey(kClasses, ".v03") +
+                          harness::DumpKey(kClasses, ".zip"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Setup\\.vxa"));
+}
+
+TEST(AssociationsTest, NewMenuEntriesOnlyWithExplorerIntegration) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".zip", "", "Other.Zip");
+    PutText(kClasses, ".zip\\ShellNew", "NullFile", "");
+    std::string before = harness::DumpKey(kClasses, ".zip\\ShellNew");
+    ApplyAssociations(TypesOn({kVxa, kZip}, false));
+    EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip\\ShellNew"));
+    EXPECT_FALSE(Exists(".vxa\\ShellNew"));
+    EXPECT_FALSE(harness::PathExists(AssociationSandbox::TemplatePath("vxanew.dat")));
+}
+
+TEST(AssociationsTest, NewMenuEntriesBySystemVersion) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".zip", "", "Other.Zip");
+    PutText(kClasses, ".zip\\ShellNew", "NullFile", "");
+    PutText(kClasses, ".zip\\ShellNew", "Command", "other.exe /new");
+    ApplyAssociations(TypesOn({kVxa, kZip}, true));
+    const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
+    const std::string zipFile = AssociationSandbox::TemplatePath("zipnew.dat");
+    // The entry holds Vexlor's template alone: another program's values go.
+    if (WinNtMajorVersion() != 0) {
+        EXPECT_EQ(FileNameEntry(vxaFile), harness::DumpKey(kClasses, ".vxa\\ShellNew"));
+        EXPECT_EQ(FileNameEntry(zipFile), harness::DumpKey(kClasses, ".zip\\ShellNew"));
+        EXPECT_EQ(harness::Hex(VxaTemplate()), harness::Hex(harness::ReadFileBytes(vxaFile)));
+        EXPECT_EQ(harness::Hex(ZipTemplate()), harness::Hex(harness::ReadFileBytes(zipFile)));
+    } else {
+        EXPECT_EQ(DataEntry(VxaTemplate()), harness::DumpKey(kClasses, ".vxa\\ShellNew"));
+        EXPECT_EQ(DataEntry(ZipTemplate()), harness::DumpKey(kClasses, ".zip\\ShellNew"));
+        EXPECT_FALSE(harness::PathExists(vxaFile));
+        EXPECT_FALSE(harness::PathExists(zipFile));
+    }
+
+    // Handing back leaves what the record kept and nothing of Vexlor's.
+    ApplyAssociations(kAllOff);
+    EXPECT_FALSE(Exists(".vxa"));
+    EXPECT_EQ("[]\n\"NullFile\" = REG_SZ: 00\n", harness::DumpKey(kClasses, ".zip\\ShellNew"));
+}
+
+TEST(AssociationsTest, ExistingTemplateFileIsNotRewritten) {
+    if (WinNtMajorVersion() == 0) {
+        GTEST_SKIP() << "Windows 98 keeps the template in the registry";
+    }
+    AssociationSandbox sandbox;
+    const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
+    ASSERT_TRUE(harness::WriteFileBytes(vxaFile, "user's own"));
+    ApplyAssociations(TypesOn({kVxa}, true));
+    ApplyAssociations(TypesOn({kVxa}, true));
+    EXPECT_EQ("user's own", harness::ReadFileBytes(vxaFile));
+    EXPECT_EQ(vxaFile, ReadText(kClasses, ".vxa\\ShellNew", "FileName"));
+}
+
+TEST(AssociationsTest, AnotherProgramsNewMenuDataStays) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".zip", "", "Other.Zip");
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(kClasses, ".zip\\ShellNew", 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &key, nullptr));
+    const std::string data = "PK\x05\x06 other";
+    RegSetValueExA(key, "Data", 0, REG_BINARY, reinterpret_cast<const BYTE*>(data.data()),
+                   static_cast<DWORD>(data.size()));
+    RegCloseKey(key);
+    std::string before = harness::DumpKey(kClasses, ".zip");
+    ApplyAssociations(TypesOn({kZip}, false));
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip"));
+}
+
+TEST(AssociationsTest, TemplateFilesFromTheVersion) {
+    struct Case {
+        const char* system;
+        DWORD major, minor;
+        bool files;
+    };
+    const Case cases[] = {
+        {"Windows 95", 4, 0, false}, {"Windows 98", 4, 10, false}, {"NT 4.0", 4, 0, false},
+        {"Windows Me", 4, 90, true}, {"Windows 2000", 5, 0, true}, {"Windows 7", 6, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(c.files, UsesTemplateFiles(c.major, c.minor));
+    }
+}
+
+// The built program must not carry a complete archive signature, or scanners
+// take it for an archive.
+TEST(AssociationsTest, ProgramImageHoldsNoCompleteSignature) {
+    std::string vxaSignature = VxaTemplate().substr(0, 7);
+    std::string zipSignature = ZipTemplate().substr(0, 4);
+    for (const char* name : {"uninstall.exe", "libvexlor_core.a"}) {
+        SCOPED_TRACE(name);
+        std::string image = harness::ReadFileBytes(harness::BuildFolder() + "\\" + name);
+        ASSERT_FALSE(image.empty()) << "build the program first";
+        EXPECT_EQ(std::string::npos, image.find(vxaSignature));
+        EXPECT_EQ(std::string::npos, image.find(zipSignature));
+        EXPECT_NE(std::string::npos, image.find(vxaSignature.substr(1)))
+            << "the template's tail is in the image";
+    }
+}
+
+}  // namespace
