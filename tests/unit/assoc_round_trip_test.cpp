@@ -339,8 +339,8 @@ TEST(AssociationRoundTripTest, EveryExtensionComesBackFromItsRecord) {
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     printf(
-        "round trip (%s family): seed %u, %d states tried, %d came back exact in every key "
-        "(%d of %d extension keys exact), the others as expected; %.1f ms per state\n",
+        "round trip (%s family): seed %u, %d states tried, %d exact in every key "
+        "(%d of %d extension keys exact); %.1f ms per state\n",
         WinNtMajorVersion() != 0 ? "NT" : "9x", seed, tried, exact, keysExact, keysTried,
         tried > 0 ? milliseconds / tried : 0.0);
     EXPECT_EQ(kStateCount, tried);

@@ -1,0 +1,124 @@
+#include "harness/harness.h"
+#include "resources/resource_ids.h"
+#include "setup/program_registration.h"
+#include "support/system.h"
+#include "support/text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
+const char kUninstallKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+
+// Saves every key the registration writes and puts it back afterwards.
+class RegistrationSandbox {
+  public:
+    RegistrationSandbox() {
+        const std::pair<HKEY, const char*> keys[] = {
+            {HKEY_LOCAL_MACHINE, kAppPathKey},       {HKEY_LOCAL_MACHINE, kUninstallKey},
+            {HKEY_CLASSES_ROOT, "Vexlor"},           {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+            {HKEY_CLASSES_ROOT, "Vexlor.REV"},       {HKEY_CLASSES_ROOT, ".rev"},
+            {HKEY_CURRENT_USER, "Software\\Vexlor"},
+        };
+        for (const auto& key : keys) {
+            guards_.push_back(std::make_unique<harness::KeyGuard>(key.first, key.second));
+            harness::DeleteKeyTree(key.first, key.second);
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
+};
+
+// The lines harness::DumpKey gives for a key's REG_SZ values.
+std::string Entry(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string dump = "[]\n";
+    for (const auto& value : values) {
+        dump += "\"" + value.first + "\" = REG_SZ: " + harness::Hex(value.second + '\0') + "\n";
+    }
+    return dump;
+}
+
+// A dump without its subkeys, which are checked on their own.
+std::string OwnLines(const std::string& dump) {
+    size_t subkeys = dump.find("\n[");
+    return subkeys == std::string::npos ? dump : dump.substr(0, subkeys + 1);
+}
+
+// The program's own text of a message (no language file is loaded here).
+std::string Message(int id) {
+    char text[kMessageSize];
+    int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof(text));
+    EXPECT_GT(length, 0) << "message " << id;
+    return std::string(text, length);
+}
+
+std::string VexlorPath() {
+    return harness::BuildFolder() + "\\Vexlor.exe";
+}
+
+TEST(ProgramRegistrationTest, AppPathNamesVexlorBesideTheProgramAndTheCurrentFolder) {
+    RegistrationSandbox sandbox;
+    char previous[kPathSize];
+    GetCurrentDirectoryA(sizeof(previous), previous);
+    char windows[kPathSize];
+    GetWindowsDirectoryA(windows, sizeof(windows));
+    ASSERT_TRUE(SetCurrentDirectoryA(windows));
+    WriteAppPath();
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(Entry({{"", VexlorPath()}, {"Path", windows}}),
+              harness::DumpKey(HKEY_LOCAL_MACHINE, kAppPathKey));
+}
+
+TEST(ProgramRegistrationTest, ProgramIdentifiersAndRecoveryVolumes) {
+    RegistrationSandbox sandbox;
+    // Another program's ".rev" is taken over without a record.
+    harness::DeleteKeyTree(HKEY_CLASSES_ROOT, ".rev");
+    HKEY rev = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, ".rev", 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &rev, nullptr));
+    RegSetValueExA(rev, "", 0, REG_SZ, reinterpret_cast<const BYTE*>("Other.Rev"), 10);
+    RegCloseKey(rev);
+
+    WriteProgIds();
+    const std::string command = "\"" + VexlorPath() + "\" \"%1\"";
+    struct Expected {
+        const char* key;
+        std::string dump;
+    };
+    const Expected expected[] = {
+        {"Vexlor", Entry({{"", Message(MSG_ARCHIVE_TYPE)}})},
+        {"Vexlor\\shell\\open\\command", Entry({{"", command}})},
+        {"Vexlor\\DefaultIcon", Entry({{"", VexlorPath() + ",0"}})},
+        {"Vexlor.ZIP", Entry({{"", Message(MSG_ZIP_ARCHIVE_TYPE)}})},
+        {"Vexlor.ZIP\\shell\\open\\command", Entry({{"", command}})},
+        {"Vexlor.ZIP\\DefaultIcon", Entry({{"", VexlorPath() + ",0"}})},
+        {".rev", Entry({{"", "Vexlor.REV"}})},
+        {"Vexlor.REV", Entry({{"", Message(MSG_RECOVERY_VOLUME_TYPE)}})},
+        {"Vexlor.REV\\shell\\open\\command", Entry({{"", command}})},
+        {"Vexlor.REV\\DefaultIcon", Entry({{"", VexlorPath() + ",1"}})},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(e.dump, OwnLines(harness::DumpKey(HKEY_CLASSES_ROOT, e.key)));
+    }
+    EXPECT_EQ("", harness::DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor\\Setup\\.rev"));
+}
+
+TEST(ProgramRegistrationTest, UninstallEntryQuotesTheProgramPath) {
+    RegistrationSandbox sandbox;
+    char program[kPathSize];
+    ASSERT_TRUE(GetProgramPath(program, sizeof(program)));
+    WriteUninstallEntry();
+    const std::string quoted = std::string("\"") + program + "\"";
+    EXPECT_EQ(Entry({{"DisplayName", Message(MSG_DISPLAY_NAME)}, {"UninstallString", quoted}}),
+              harness::DumpKey(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+}  // namespace
