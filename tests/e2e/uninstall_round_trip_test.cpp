@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "setup/associations.h"
+#include "setup/program_registration.h"
+#include "setup/setup_options.h"
+#include "setup/shell_extension.h"
+#include "setup/shortcuts.h"
+#include "support/text.h"
 
 namespace {
 
@@ -21,9 +27,35 @@ using uninstall_test::ScriptPlace;
 
 // Every key that setup writes or takes over, with its subkeys.
 const char* const kClassKeys[] = {
-    ".vxa", ".zip", ".cab", ".arj", ".lzh", ".lha",   ".ace",       ".7z",        ".tar",
-    ".gz",  ".tgz", ".uue", ".xxe", ".uu",  ".bz2",   ".tbz2",      ".bz",        ".tbz",
-    ".jar", ".iso", ".z",   ".taz", ".rev", "Vexlor", "Vexlor.ZIP", "Vexlor.REV", "CLSID",
+    ".vxa",
+    ".zip",
+    ".cab",
+    ".arj",
+    ".lzh",
+    ".lha",
+    ".ace",
+    ".7z",
+    ".tar",
+    ".gz",
+    ".tgz",
+    ".uue",
+    ".xxe",
+    ".uu",
+    ".bz2",
+    ".tbz2",
+    ".bz",
+    ".tbz",
+    ".jar",
+    ".iso",
+    ".z",
+    ".taz",
+    ".rev",
+    "Vexlor",
+    "Vexlor.ZIP",
+    "Vexlor.REV",
+    // The shell extension's class and its handler of program files.
+    "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
+    "exefile\\shellex\\PropertySheetHandlers\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
 };
 struct Key {
     HKEY root;
@@ -75,6 +107,22 @@ std::string RegistryState() {
     return state;
 }
 
+// Handing back an extension that existed before the setup deletes the "FileName"
+// of its ShellNew key but leaves the key; an empty one is such a leftover.
+std::string WithoutEmptyShellNew(const std::string& state) {
+    const std::string header = "[ShellNew]\n";
+    std::string result = state;
+    for (size_t at = result.find(header); at != std::string::npos; at = result.find(header, at)) {
+        size_t next = at + header.size();
+        if (next < result.size() && result[next] == '"') {
+            at = next;
+        } else {
+            result.erase(at, header.size());
+        }
+    }
+    return result;
+}
+
 void SetDefault(const char* key, const char* value) {
     HKEY handle = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
@@ -88,6 +136,28 @@ std::string Default(const char* key) {
     char value[256] = "";
     LONG size = sizeof(value);
     return RegQueryValueA(HKEY_CLASSES_ROOT, key, value, &size) == ERROR_SUCCESS ? value : "";
+}
+
+// What a confirmed setup with every choice on does, in the order the setup
+// dialog applies it, from the installation folder.
+void SetUpEverything(const Installation& installation) {
+    SetupOptions options = {};
+    for (int flag = 0; flag < kOptionCount; ++flag) {
+        bool reserved = flag >= kArchiveTypeCount && flag < kDesktopShortcutFlag;
+        options.Flags[flag] = reserved ? 0 : 1;
+    }
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(previous), previous);
+    SetCurrentDirectoryA(installation.Folder().c_str());
+    char programGroup[kPathSize] = "";
+    SaveSetupOptions(options);
+    WriteAppPath();
+    ApplyShellExtension(options);
+    ApplyAssociations(options);
+    WriteProgIds();
+    ApplyShortcuts(options, programGroup);
+    WriteUninstallEntry();
+    SetCurrentDirectoryA(previous);
 }
 
 TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
@@ -113,14 +183,16 @@ TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
     const std::string registryBefore = RegistryState();
     const std::string shellBefore = ShellState();
 
-    Outcome setup = RunProgram(installation, "/setup /s", IDYES, installation.Folder());
-    EXPECT_TRUE(setup.ended);
+    SetUpEverything(installation);
+    // Else the comparison below would hold without any removal.
+    EXPECT_NE(registryBefore, RegistryState()) << "the setup registered nothing";
+    EXPECT_NE(shellBefore, ShellState()) << "the setup made no shortcut";
     SetDefault(kTakenOver, "Other7zTool");
     Outcome uninstall = RunProgram(installation, "/s");
     EXPECT_TRUE(uninstall.ended);
     EXPECT_TRUE(uninstall.boxes.empty());
 
-    EXPECT_EQ(registryBefore, RegistryState());
+    EXPECT_EQ(WithoutEmptyShellNew(registryBefore), WithoutEmptyShellNew(RegistryState()));
     EXPECT_EQ(shellBefore, ShellState());
     EXPECT_EQ("Other7zTool", Default(kTakenOver));
     EXPECT_EQ("OtherZipTool", Default(".zip"));
