@@ -6,6 +6,7 @@
 #include "uninstall/remove_registrations.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <memory>
 #include <string>
@@ -337,6 +338,10 @@ TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
     Click(setup, IDOK);
     HWND done = run.Wait(IsDoneDialog);
     ASSERT_NE(nullptr, done);
+    harness::HelpEngine help;
+    Click(done, IDC_READ_HELP);
+    ASSERT_TRUE(help.WaitForRequests(1));
+    EXPECT_EQ(static_cast<UINT>(HELP_FINDER), help.Requests()[0].command);
     Click(done, IDC_RUN_VEXLOR);
     EXPECT_TRUE(harness::WaitUntil([&] { return run.installation.Exists("Vexlor.started"); }));
     EXPECT_EQ("", harness::ReadFileBytes(run.installation.PathOf("Vexlor.started")));
@@ -436,16 +441,36 @@ TEST(DialogHelpTest, EachDialogAsksForItsOwnTopic) {
     }
 }
 
+// The programs a process started that still run, but for Wine's menu builder,
+// which Wine starts for every shortcut saved.
+std::vector<std::string> ChildPrograms(DWORD parent) {
+    std::vector<std::string> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == parent &&
+            _stricmp(entry.szExeFile, "winemenubuilder.exe") != 0) {
+            children.push_back(entry.szExeFile);
+        }
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
 // A silent setup confirms both dialogs itself, saves and applies the loaded
-// choices, and ends without any window waiting for a user.
+// choices, and ends without any window waiting for a user; the new program
+// group is not opened.
 TEST(SilentSetupTest, AppliesTheLoadedChoicesWithoutWindows) {
     CleanRegistry registry;
     SetSettingDword("Setup\\.zip", "Set", 0);
     SetSettingDword("Setup\\.cab", "Set", 7);
-    SetSettingDword("Setup\\Links", "Programs", 0);
     SetupRun run("silent", "/setup /s");
     run.Start();
     EXPECT_TRUE(run.Ends());
+    EXPECT_EQ(std::vector<std::string>(), ChildPrograms(run.program->Id()));
+    EXPECT_EQ(1u, GetSettingDword("Setup\\Links", "Programs", 99));
     EXPECT_EQ(0u, GetSettingDword("Setup\\.zip", "Set", 99));
     EXPECT_EQ(1u, GetSettingDword("Setup\\.cab", "Set", 99));
     EXPECT_EQ(1u, GetSettingDword("Setup\\.vxa", "Set", 99));
