@@ -196,6 +196,16 @@ void RestoreOwner(const ExtensionKeys& keys, int row, const char* type, const ch
     RestoreNewMenuEntry(keys, row);
 }
 
+// A key that the shell extended since the takeover (with "OpenWithProgids", say)
+// cannot go as a single key; it must at least stop naming Vexlor.
+void RemoveExtension(const ExtensionKeys& keys) {
+    DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
+    DeleteRegKey(HKEY_CLASSES_ROOT, keys.extension);
+    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.extension)) {
+        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, "");
+    }
+}
+
 // The volumes follow the previous owner of ".vxa", or go when it had none.
 void HandBackVolumes(const char* type, const char* content) {
     ForEachVolume(kVolumeCount, [type, content](const char* volume) {
@@ -227,8 +237,7 @@ void HandBack(const ExtensionKeys& keys, int row) {
     if (exist != 0) {
         RestoreOwner(keys, row, type, content);
     } else {
-        DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
-        DeleteRegKey(HKEY_CLASSES_ROOT, keys.extension);
+        RemoveExtension(keys);
     }
     if (row == kVxaRow) {
         HandBackVolumes(exist != 0 ? type : "", content);

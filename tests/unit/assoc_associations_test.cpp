@@ -248,6 +248,20 @@ TEST(AssociationsTest, HandBackRestoresTheRecord) {
     }
 }
 
+TEST(AssociationsTest, ExtensionTheShellExtendedStopsNamingVexlor) {
+    AssociationSandbox sandbox;
+    ApplyAssociations(TypesOn({kGzip}, false));
+    PutText(kClasses, ".gz\\OpenWithProgids", "Other.Gz", "");
+    std::string added = harness::DumpKey(kClasses, ".gz\\OpenWithProgids");
+    ApplyAssociations(kAllOff);
+    EXPECT_FALSE(IsAssociated(".gz"));
+    EXPECT_EQ(kMissing, ReadText(kClasses, ".gz", ""));
+    // Windows 98 deletes a key with its subkeys.
+    EXPECT_EQ(WinNtMajorVersion() != 0 ? added : "",
+              harness::DumpKey(kClasses, ".gz\\OpenWithProgids"));
+    EXPECT_FALSE(Exists(".tgz"));
+}
+
 int FirstMissingVolume() {
     int number = 0;
     while (number < 100 && Exists(assoc::VolumeExtensions()[number])) {
