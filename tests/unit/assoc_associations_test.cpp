@@ -379,16 +379,15 @@ TEST(AssociationsTest, NewMenuEntriesBySystemVersion) {
 }
 
 TEST(AssociationsTest, ExistingTemplateFileIsNotRewritten) {
-    if (WinNtMajorVersion() == 0) {
-        GTEST_SKIP() << "Windows 98 keeps the template in the registry";
-    }
     AssociationSandbox sandbox;
     const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
     ASSERT_TRUE(harness::WriteFileBytes(vxaFile, "user's own"));
     ApplyAssociations(TypesOn({kVxa}, true));
     ApplyAssociations(TypesOn({kVxa}, true));
     EXPECT_EQ("user's own", harness::ReadFileBytes(vxaFile));
-    EXPECT_EQ(vxaFile, ReadText(kClasses, ".vxa\\ShellNew", "FileName"));
+    // Windows 98 takes the template from the registry and never names the file.
+    EXPECT_EQ(WinNtMajorVersion() != 0 ? FileNameEntry(vxaFile) : DataEntry(VxaTemplate()),
+              harness::DumpKey(kClasses, ".vxa\\ShellNew"));
 }
 
 TEST(AssociationsTest, AnotherProgramsNewMenuDataStays) {
