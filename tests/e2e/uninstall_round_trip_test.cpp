@@ -138,6 +138,28 @@ std::string Default(const char* key) {
     return RegQueryValueA(HKEY_CLASSES_ROOT, key, value, &size) == ERROR_SUCCESS ? value : "";
 }
 
+// The empty-archive templates that setup writes beside the running program,
+// here the test program; removed again unless they were there before.
+class TemplateGuard {
+  public:
+    TemplateGuard() {
+        for (const char* name : {"vxanew.dat", "zipnew.dat"}) {
+            std::string path = harness::BuildFolder() + "\\" + name;
+            if (!harness::PathExists(path)) {
+                made_.push_back(path);
+            }
+        }
+    }
+    ~TemplateGuard() {
+        for (const std::string& path : made_) {
+            DeleteFileA(path.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::string> made_;
+};
+
 // What a confirmed setup with every choice on does, in the order the setup
 // dialog applies it, from the installation folder.
 void SetUpEverything(const Installation& installation) {
@@ -171,6 +193,7 @@ TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
     for (const char* owner : kHandlerOwners) {
         guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
     }
+    TemplateGuard templates;
     // Extensions that other programs own before the setup.
     SetDefault(".zip", "OtherZipTool");
     SetDefault(".cab", "OtherCabTool");
