@@ -129,15 +129,6 @@ class SetupRun {
     const char* arguments_;
 };
 
-// What the F1 key becomes in a window's message loop (WM_KEYF1, which the SDK headers
-// do not name): DefWindowProc turns it into WM_HELP. Posted directly, because Wine
-// turns no posted key press into it.
-const UINT kKeyF1Message = 0x004D;
-
-void PressHelpKey(HWND dialog) {
-    PostMessageA(dialog, kKeyF1Message, 0, 0);
-}
-
 DWORD MenuItem(const char* name) {
     return GetSettingDword("Setup\\MenuItems", name, 99);
 }
@@ -315,7 +306,7 @@ TEST(SetupDialogTest, ConfirmAppliesAndShowsTheCompletionDialog) {
         EXPECT_STREQ("Vexlor", text);
 
         // The completion dialog has no help topic.
-        PressHelpKey(done);
+        harness::PressKey(done, VK_F1);
         Sleep(kQuietPause / 3);
         EXPECT_TRUE(help.Requests().empty());
         Close(done, c.closing);
@@ -421,7 +412,7 @@ TEST(DialogHelpTest, EachDialogAsksForItsOwnTopic) {
         HWND dialog = c.inContextItems ? run.OpenContextItems(setup) : setup;
         ASSERT_NE(nullptr, dialog);
         if (c.byKey) {
-            PressHelpKey(dialog);
+            harness::PressKey(dialog, VK_F1);
         } else {
             Click(dialog, IDC_HELP_BUTTON);
         }
