@@ -65,6 +65,22 @@ BOOL CALLBACK FindIcon(HWND child, LPARAM param) {
     return TRUE;
 }
 
+// Every program a test starts, and everything those start in turn (clean-up
+// scripts, a shell window opened after setup), ends with the test program at
+// the latest: the job kills them when its last handle closes. A Wine process
+// left running would hold the test runner's output pipe and stall it.
+HANDLE ProgramJob() {
+    static HANDLE job = [] {
+        HANDLE created = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits,
+                                sizeof(limits));
+        return created;
+    }();
+    return job;
+}
+
 }  // namespace
 
 // ---- processes --------------------------------------------------------------
@@ -80,11 +96,13 @@ Program::Program(const std::string& exe, const std::string& arguments, const std
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
         ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
         return;
     }
+    AssignProcessToJobObject(ProgramJob(), info.hProcess);
+    ResumeThread(info.hThread);
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     id_ = info.dwProcessId;
