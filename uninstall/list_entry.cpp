@@ -1,29 +1,27 @@
 #include "uninstall/list_entry.h"
 
-#include <string.h>
-
 #include "support/characters.h"
 
 namespace {
 
-bool EndsLine(const char* piece) {
-    size_t length = strlen(piece);
-    return length > 0 && piece[length - 1] == '\n';
-}
-
-// Reads one line into line; false at the end of the list or when the line did
-// not fit, in which case the rest of it has been read and dropped.
+// Reads one line, without its line feed, into line; false at the end of the
+// list. fits is false when the line did not fit or held a NUL byte, which would
+// cut its name short; the whole line has been read all the same.
 bool ReadWholeLine(FILE* list, char* line, int size, bool* fits) {
-    if (fgets(line, size, list) == nullptr) {
+    int c = getc(list);
+    if (c == EOF) {
         return false;
     }
+    int length = 0;
     *fits = true;
-    while (!EndsLine(line) && !feof(list)) {
-        *fits = false;
-        if (fgets(line, size, list) == nullptr) {
-            break;
+    for (; c != EOF && c != '\n'; c = getc(list)) {
+        if (c == '\0' || length >= size - 1) {
+            *fits = false;
+        } else {
+            line[length++] = static_cast<char>(c);
         }
     }
+    line[length] = '\0';
     return true;
 }
 

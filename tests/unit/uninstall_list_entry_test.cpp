@@ -49,8 +49,11 @@ TEST(ListEntryTest, LinesBecomeEntries) {
          {"a.txt", "c.txt"}},
         {"overlong last line", "a.txt\n" + overlong, {"a.txt"}},
         {"longest line that fits",
-         std::string(kListLineSize - 2, 'y') + "\nz\n",
-         {std::string(kListLineSize - 2, 'y'), "z"}},
+         std::string(kListLineSize - 1, 'y') + "\nz\n",
+         {std::string(kListLineSize - 1, 'y'), "z"}},
+        {"one byte too long", std::string(kListLineSize, 'y') + "\nz\n", {"z"}},
+        // A name cut at a NUL byte could name another file.
+        {"NUL byte passed over", std::string("a.txt\nb\0c.txt\nd.txt\n", 20), {"a.txt", "d.txt"}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
