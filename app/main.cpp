@@ -16,8 +16,6 @@
 #include "support/text.h"
 #include "uninstall/uninstall_run.h"
 
-#include <stdlib.h>
-
 namespace {
 
 const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up script exit
@@ -80,16 +78,6 @@ void RunSetup() {
 }
 
 }  // namespace
-
-// Replaces the C++ runtime's verbose handler for an exception that nothing
-// catches (the memory error): it would print the exception's type to a console
-// this program does not have, and its name demangler alone is a third of the
-// program's size. The run ends the same way.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
-    abort();
-}
-}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     LanguageLibrary.Load(instance, nullptr);

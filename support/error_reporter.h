@@ -7,7 +7,7 @@ const int kMemoryError = 8;
 
 class ErrorRecord {
   public:
-    // Records the memory error and throws it as an int; nothing catches it, so the run ends.
+    // Records the memory error and ends the run: nothing could go on without the storage.
     [[noreturn]] void RaiseMemoryError();
 
     int LastCode = 0;

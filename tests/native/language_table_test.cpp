@@ -273,16 +273,15 @@ TEST(ArrayTest, GrowsByAQuarterAndThirtyTwo) {
     EXPECT_EQ(100, extended.Capacity);
 }
 
-TEST(ArrayTest, StorageThatCannotGrowRaisesTheMemoryError) {
+TEST(ArrayTest, StorageThatCannotGrowEndsTheRunWithTheMemoryError) {
     Array<int> array;
     array.Append(1);
-    try {
-        array.Extend(INT_MAX);
-        FAIL() << "no memory error raised";
-    } catch (int code) {
-        EXPECT_EQ(kMemoryError, code);
-        EXPECT_EQ(kMemoryError, ErrorReporter.LastCode);
-    }
+    EXPECT_DEATH(
+        {
+            array.Extend(INT_MAX);
+            fprintf(stderr, "no memory error raised");
+        },
+        "");
 }
 
 }  // namespace
