@@ -222,11 +222,13 @@ Installation::Installation(const std::string& name)
     if (!CopyFileA(built.c_str(), ProgramPath().c_str(), FALSE)) {
         ADD_FAILURE() << "cannot copy " << built << ", error " << GetLastError();
     }
+    programDefaults_ = std::make_unique<KeyGuard>(
+        HKEY_CURRENT_USER, (std::string(kAppDefaults) + kProgramName).c_str());
     SetProgramFamily(kProgramName, CurrentFamily());
 }
 
 Installation::~Installation() {
-    SetProgramFamily(kProgramName, Family::Nt);
+    programDefaults_.reset();
     RemoveTree(root_);
     RemoveDirectoryA(kTestsRoot);  // only when no other installation is left in it
 }

@@ -54,10 +54,13 @@ bool RemoveTree(const std::string& path);
 // Two equal snapshots mean nothing in the tree changed.
 std::string SnapshotTree(const std::string& folder);
 
+class KeyGuard;
+
 // An installation folder laid out for one test:
 //   C:\vexlor tests\<name>\Program Files\Vexlor
 // (the path holds blanks) with the built uninstall.exe copied into it. The
-// product is set to run as the family of the test program. Everything below
+// product is set to run as the family of the test program until the
+// destructor restores the previous setting. Everything below
 // C:\vexlor tests\<name> is removed again by the destructor.
 class Installation {
   public:
@@ -83,6 +86,7 @@ class Installation {
   private:
     std::string root_;
     std::string folder_;
+    std::unique_ptr<KeyGuard> programDefaults_;
 };
 
 // ---- processes --------------------------------------------------------------
