@@ -497,7 +497,7 @@ TEST(DialogDirectionTest, RightToLeftMirrorsEveryDialog) {
     const DirectionCase cases[] = {
         {"direction entry", "***messages***\r\n50a17ae8=\"RTL\"\r\n", nullptr, true},
         {"lowercase direction entry", "***messages***\r\n50a17ae8=\"rtl\"\r\n", nullptr, false},
-        {"library with an RTL dialog", nullptr, "rtl\\vxalng.dll", true},
+        {"library with an RTL dialog", nullptr, "english-rtl\\vxalng.dll", true},
     };
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,7 +508,7 @@ TEST(DialogDirectionTest, RightToLeftMirrorsEveryDialog) {
             run.installation.WriteFile("uninstall.lng", c.languageFile);
         }
         if (c.languageLibrary != nullptr) {
-            std::string library = harness::FixtureFolder() + "\\" + c.languageLibrary;
+            std::string library = harness::BuildFolder() + "\\" + c.languageLibrary;
             ASSERT_TRUE(
                 CopyFileA(library.c_str(), run.installation.PathOf("vxalng.dll").c_str(), FALSE));
         }
