@@ -1,5 +1,6 @@
 #include "lang_test_support.h"
 
+#include "harness/built_in_messages.h"
 #include "lang/messages.h"
 
 #include <set>
@@ -10,28 +11,6 @@ namespace {
 using langtest::BuiltInText;
 using langtest::LanguageTest;
 
-struct BuiltIn {
-    int id;
-    const char* utf8;
-};
-
-// The program's own texts, as code page 936 delivers them.
-const BuiltIn kBuiltIns[] = {
-    {MSG_DISPLAY_NAME, "Vexlor 压缩文件管理器"},
-    {MSG_HELP_TITLE, "Vexlor 中文帮助"},
-    {MSG_MANUAL_TITLE, "控制台 VXA 中文手册"},
-    {MSG_UNINSTALL_CAPTION, "卸载 Vexlor"},
-    {MSG_UNINSTALL_DONE, "卸载已完成"},
-    {MSG_DELETE_BY_HAND, "你应该手动删除 %s"},
-    {MSG_CONFIRM_UNINSTALL, "确实要卸载 Vexlor 吗?"},
-    {MSG_LIST_NOT_OPENED, "无法打开列表文件 %s"},
-    {MSG_ARCHIVE_TYPE, "Vexlor 压缩文件"},
-    {MSG_ZIP_ARCHIVE_TYPE, "Vexlor ZIP 压缩文件"},
-    {MSG_RECOVERY_VOLUME_TYPE, "VXA 恢复卷"},
-    {MSG_SHORTCUT_DESCRIPTION, "处理 VXA、ZIP 和其他压缩格式"},
-    {MSG_RESTART_NEEDED, "你需要重新启动 Windows 来完全卸载 Vexlor。"},
-};
-
 void UseLibrary(const char* folderName) {
     std::string folder = langtest::LibraryFolder(folderName) + "\\";
     LanguageLibrary.Load(GetModuleHandleA(nullptr), folder.c_str());
@@ -41,7 +20,7 @@ void UseLibrary(const char* folderName) {
 using MessagesTest = LanguageTest;
 
 TEST_F(MessagesTest, BuiltInTexts) {
-    for (const BuiltIn& message : kBuiltIns) {
+    for (const harness::BuiltInMessage& message : harness::kBuiltInMessages) {
         SCOPED_TRACE(message.id);
         EXPECT_EQ(harness::Gbk(message.utf8), GetMessageText(message.id));
     }
@@ -58,11 +37,12 @@ TEST_F(MessagesTest, NinthResultReusesTheFirstBuffer) {
     EXPECT_EQ(8u, buffers.size());
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(harness::Gbk(kBuiltIns[i].utf8), results[i]) << "overwritten too early";
+        EXPECT_EQ(harness::Gbk(harness::kBuiltInMessages[i].utf8), results[i])
+            << "overwritten too early";
     }
     results[8] = GetMessageText(MSG_RESTART_NEEDED);
     EXPECT_EQ(results[0], results[8]);
-    EXPECT_EQ(harness::Gbk(kBuiltIns[1].utf8), results[1]);
+    EXPECT_EQ(harness::Gbk(harness::kBuiltInMessages[1].utf8), results[1]);
 }
 
 TEST_F(MessagesTest, SourcesInOrderOfAuthority) {

@@ -2,6 +2,7 @@
 // the string table, the three dialog templates, the icons and the manifest.
 #include "resources/resource_ids.h"
 
+#include "harness/built_in_messages.h"
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
@@ -23,28 +24,8 @@ HMODULE Module() {
     return GetModuleHandleA(nullptr);
 }
 
-struct StringCase {
-    int id;
-    const char* utf8;
-};
-
 TEST(ResourcesTest, StringTableHoldsTheExactTexts) {
-    const StringCase cases[] = {
-        {MSG_DISPLAY_NAME, "Vexlor 压缩文件管理器"},
-        {MSG_HELP_TITLE, "Vexlor 中文帮助"},
-        {MSG_MANUAL_TITLE, "控制台 VXA 中文手册"},
-        {MSG_UNINSTALL_CAPTION, "卸载 Vexlor"},
-        {MSG_UNINSTALL_DONE, "卸载已完成"},
-        {MSG_DELETE_BY_HAND, "你应该手动删除 %s"},
-        {MSG_CONFIRM_UNINSTALL, "确实要卸载 Vexlor 吗?"},
-        {MSG_LIST_NOT_OPENED, "无法打开列表文件 %s"},
-        {MSG_ARCHIVE_TYPE, "Vexlor 压缩文件"},
-        {MSG_ZIP_ARCHIVE_TYPE, "Vexlor ZIP 压缩文件"},
-        {MSG_RECOVERY_VOLUME_TYPE, "VXA 恢复卷"},
-        {MSG_SHORTCUT_DESCRIPTION, "处理 VXA\u3001ZIP 和其他压缩格式"},
-        {MSG_RESTART_NEEDED, "你需要重新启动 Windows 来完全卸载 Vexlor\u3002"},
-    };
-    for (const StringCase& c : cases) {
+    for (const harness::BuiltInMessage& c : harness::kBuiltInMessages) {
         SCOPED_TRACE(c.id);
         char text[kStringSize] = "";
         int length = LoadStringA(Module(), c.id, text, sizeof(text));

@@ -1,0 +1,34 @@
+// The program's own message texts, as the string table must hold them (UTF-8
+// here; harness::Gbk gives the bytes code page 936 delivers). 5112, the home
+// page, is left out: its address is not a fixed text.
+#ifndef VEXLOR_TESTS_HARNESS_BUILT_IN_MESSAGES_H
+#define VEXLOR_TESTS_HARNESS_BUILT_IN_MESSAGES_H
+
+#include "resources/resource_ids.h"
+
+namespace harness {
+
+struct BuiltInMessage {
+    int id;
+    const char* utf8;
+};
+
+inline constexpr BuiltInMessage kBuiltInMessages[] = {
+    {MSG_DISPLAY_NAME, "Vexlor 压缩文件管理器"},
+    {MSG_HELP_TITLE, "Vexlor 中文帮助"},
+    {MSG_MANUAL_TITLE, "控制台 VXA 中文手册"},
+    {MSG_UNINSTALL_CAPTION, "卸载 Vexlor"},
+    {MSG_UNINSTALL_DONE, "卸载已完成"},
+    {MSG_DELETE_BY_HAND, "你应该手动删除 %s"},
+    {MSG_CONFIRM_UNINSTALL, "确实要卸载 Vexlor 吗?"},
+    {MSG_LIST_NOT_OPENED, "无法打开列表文件 %s"},
+    {MSG_ARCHIVE_TYPE, "Vexlor 压缩文件"},
+    {MSG_ZIP_ARCHIVE_TYPE, "Vexlor ZIP 压缩文件"},
+    {MSG_RECOVERY_VOLUME_TYPE, "VXA 恢复卷"},
+    {MSG_SHORTCUT_DESCRIPTION, "处理 VXA\u3001ZIP 和其他压缩格式"},
+    {MSG_RESTART_NEEDED, "你需要重新启动 Windows 来完全卸载 Vexlor\u3002"},
+};
+
+}  // namespace harness
+
+#endif
