@@ -48,12 +48,12 @@ void ShowRemovalNotice() {
     if (!GetProgramPath(programPath, sizeof(programPath))) {
         programPath[0] = '\0';
     }
+    char pathLine[kNoticeSize];
+    FormatMessageText(pathLine, sizeof(pathLine), GetMessageText(MSG_DELETE_BY_HAND), programPath);
     char notice[kNoticeSize];
     CopyText(notice, sizeof(notice), GetMessageText(MSG_UNINSTALL_DONE));
     AppendText(notice, sizeof(notice), "\n");
-    int used = static_cast<int>(lstrlenA(notice));
-    FormatMessageText(notice + used, sizeof(notice) - used, GetMessageText(MSG_DELETE_BY_HAND),
-                      programPath);
+    AppendText(notice, sizeof(notice), pathLine);
     MessageBoxA(nullptr, notice, GetMessageText(MSG_UNINSTALL_CAPTION),
                 MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
