@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "setup/dialog_hook.h"
 #include "support/characters.h"
+#include "support/system.h"
 #include "support/text.h"
 
 namespace {
@@ -20,8 +21,7 @@ const int kCommandLineSize = kPathSize + 2;
 
 // The file's full path in the current directory, which is the installation folder.
 bool PathInCurrentFolder(const char* name, char* path, int size) {
-    DWORD length = GetCurrentDirectoryA(size, path);
-    if (length == 0 || length >= static_cast<DWORD>(size)) {
+    if (!GetCurrentFolder(path, size)) {
         return false;
     }
     AppendSeparator(path, size);
@@ -46,10 +46,7 @@ void InitDoneDialog(HWND dialog) {
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon));
     SendDlgItemMessageA(dialog, IDC_THANKS, WM_SETFONT, reinterpret_cast<WPARAM>(BoldFont), FALSE);
     char folder[kPathSize];
-    DWORD length = GetCurrentDirectoryA(sizeof(folder), folder);
-    if (length == 0 || length >= sizeof(folder)) {
-        folder[0] = '\0';
-    }
+    GetCurrentFolder(folder, sizeof(folder));
     SetDlgItemTextA(dialog, IDC_INSTALL_FOLDER, folder);
     if (SilentMode) {
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);

@@ -56,8 +56,7 @@ void WriteAppPath() {
         SetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "", program);
     }
     // Setup runs in the installation folder, which need not hold this program.
-    DWORD length = GetCurrentDirectoryA(sizeof(directory), directory);
-    if (length > 0 && length < sizeof(directory)) {
+    if (GetCurrentFolder(directory, sizeof(directory))) {
         SetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "Path", directory);
     }
 }

@@ -58,6 +58,15 @@ bool GetProgramPath(char* path, int size) {
     return length > 0 && length < static_cast<DWORD>(size);
 }
 
+bool GetCurrentFolder(char* path, int size) {
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), path);
+    if (length == 0 || length >= static_cast<DWORD>(size)) {
+        path[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
 bool PathBesideProgram(const char* fileName, char* path, int size) {
     if (!GetProgramPath(path, size)) {
         path[0] = '\0';

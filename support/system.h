@@ -20,6 +20,8 @@ bool FileExists(const char* name);
 
 // The program's own full path; false when it does not fit the buffer.
 bool GetProgramPath(char* path, int size);
+// The current directory; false (and an empty text) when it cannot be read or does not fit.
+bool GetCurrentFolder(char* path, int size);
 // The full path of a file beside the program: its own path with the name part replaced.
 bool PathBesideProgram(const char* fileName, char* path, int size);
 

@@ -100,8 +100,7 @@ void StartScript(const char* scriptPath) {
 void WriteAndStartCleanupScript(const char* programPath) {
     char folderPath[kPathSize];
     char scriptPath[kPathSize];
-    DWORD folderLength = GetCurrentDirectoryA(sizeof(folderPath), folderPath);
-    if (folderLength == 0 || folderLength >= sizeof(folderPath) ||
+    if (!GetCurrentFolder(folderPath, sizeof(folderPath)) ||
         !GetScriptPath(scriptPath, sizeof(scriptPath))) {
         return;
     }
