@@ -62,7 +62,7 @@ bool IsFileName(const char* name) {
     return true;
 }
 
-// The special folder's path with name appended; false when the folder cannot be
+// The shell folder's path with name appended; false when the folder cannot be
 // found or the path does not fit.
 bool LocateInFolder(IMalloc* allocator, int folder, const char* name, char* path, int size) {
     LPITEMIDLIST items = nullptr;
