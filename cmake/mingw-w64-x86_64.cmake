@@ -1,5 +1,5 @@
-# Cross build for 64-bit Windows with the posix-thread MinGW-w64 compilers;
-# programs run under Wine.
+# Cross build of the 64-bit edition, for a Vexlor whose shell extension is
+# 64-bit, with the posix-thread MinGW-w64 compilers; programs run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
