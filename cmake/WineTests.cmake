@@ -1,21 +1,34 @@
 # Test programs: GoogleTest built by the cross compiler, run by ctest under Wine
-# in the build folder's own prefix (scripts/wine-env.sh makes it).
+# in the prefix that scripts/lib.sh makes under VEXLOR_WINE_ROOT, shared by
+# both editions.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 enable_testing()
 
+set(VEXLOR_WINE_ROOT ${CMAKE_BINARY_DIR} CACHE PATH
+    "Folder of the Wine prefix, its home and the private locales")
 set(WINE_TEST_ENV
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
-    "HOME=${CMAKE_BINARY_DIR}/winehome"
+    "WINEPREFIX=${VEXLOR_WINE_ROOT}/wineprefix"
+    "HOME=${VEXLOR_WINE_ROOT}/winehome"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml="
     "LC_ALL=zh_CN.UTF-8"
-    "LOCPATH=${CMAKE_BINARY_DIR}/locale")
+    "LOCPATH=${VEXLOR_WINE_ROOT}/locale")
 
-# One test program, registered twice: under its own name it runs as the NT
-# family, under the name ending in _9x as Windows 98 (the prefix's AppDefaults
-# key chooses the version by program name).
+# A 64-bit program never meets the 9x family, so the 64-bit edition's tests run
+# as the NT family only, unless told otherwise.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(default_families nt 9x)
+else()
+    set(default_families nt)
+endif()
+set(VEXLOR_TEST_FAMILIES "${default_families}" CACHE STRING
+    "Windows families the test programs run as (nt, 9x)")
+
+# One test program, registered once per family: under its own name it runs as
+# the NT family, under the name ending in _9x as Windows 98 (the prefix's
+# AppDefaults key chooses the version by program name).
 function(add_wine_test_program name)
     file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
     add_executable(${name} ${sources} $<TARGET_OBJECTS:vexlor_resources>)
@@ -26,7 +39,7 @@ function(add_wine_test_program name)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}>
                 $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
-    foreach(family nt 9x)
+    foreach(family ${VEXLOR_TEST_FAMILIES})
         if(family STREQUAL nt)
             set(exe $<TARGET_FILE:${name}>)
         else()
@@ -35,7 +48,7 @@ function(add_wine_test_program name)
         add_test(NAME ${name}_${family} COMMAND wine ${exe})
         set_tests_properties(${name}_${family} PROPERTIES
             ENVIRONMENT "${WINE_TEST_ENV};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            TIMEOUT 900)
+            LABELS wine TIMEOUT 900)
     endforeach()
 endfunction()
 
@@ -48,3 +61,11 @@ target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_dependencies(e2e_tests uninstall)
+
+# The built program is what its edition claims, and every function it imports
+# is on the kept list with the oldest systems that have it. Runs natively.
+add_test(NAME program_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_program.py
+            $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
+            ${CMAKE_SOURCE_DIR}/tests/imports/uninstall_imports.txt)
+set_tests_properties(program_check PROPERTIES LABELS static)
