@@ -38,12 +38,16 @@ class Section : public LanguageTable {
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Format(const char* format, ...) {
-    char text[kPathSize];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(text, sizeof(text), format, arguments);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    int length = vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::vector<char> text(length > 0 ? length + 1 : 1);
+    vsnprintf(text.data(), text.size(), format, arguments);
     va_end(arguments);
-    return text;
+    return text.data();
 }
 
 bool IsLineEnd(char c) {
@@ -83,7 +87,8 @@ const unsigned char kNoCharacter = 0xFF;
 int LineNumberAt(const std::string& bytes, int offset) {
     int line = 1;
     for (int i = 0; i < offset; ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= offset || bytes[i + 1] != '\n'))) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= static_cast<int>(bytes.size()) ||
+                                                      bytes[i + 1] != '\n'))) {
             ++line;
         }
     }
