@@ -32,16 +32,6 @@ const Escape kEscapes[] = {
 
 const char kPrefixes[] = {'s', '$'};  // by TranslationKind
 
-// The decoded byte of an escape letter, or -1 when the letter is none.
-int DecodeEscape(char letter) {
-    for (const Escape& escape : kEscapes) {
-        if (escape.letter == letter) {
-            return static_cast<unsigned char>(escape.decoded);
-        }
-    }
-    return -1;
-}
-
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n' || c == kLineBreak;
 }
@@ -119,6 +109,15 @@ void CopyEntryText(const char* line, char* destination, int destinationSize) {
 }
 
 }  // namespace
+
+int DecodeEscape(char letter) {
+    for (const Escape& escape : kEscapes) {
+        if (escape.letter == letter) {
+            return static_cast<unsigned char>(escape.decoded);
+        }
+    }
+    return -1;
+}
 
 int FindSectionMarker(const char* block, int count) {
     for (int i = 0; i <= count - kMarkerSpan; ++i) {

@@ -18,6 +18,10 @@ const int kKeySize = 9;
 // The most bytes an entry on the last line gives.
 const int kLastLineEntryLimit = 255;
 
+// The byte that the escape of this letter (backslash and "n", and the like) stands for, or -1
+// when the language file knows no such escape.
+int DecodeEscape(char letter);
+
 // The offset of the section's marker in a block of count bytes, or -1. Only
 // offsets that leave at least 3 bytes after the 13-byte marker are tested.
 int FindSectionMarker(const char* block, int count);

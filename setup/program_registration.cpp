@@ -6,8 +6,11 @@
 #include "lang/messages.h"
 #include "registry/registry.h"
 #include "setup/archive_types.h"
+#include "setup/installation_size.h"
+#include "support/entry_name.h"
 #include "support/system.h"
 #include "support/text.h"
+#include "support/version_info.h"
 
 namespace {
 
@@ -71,14 +74,66 @@ void WriteProgIds() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
+namespace {
+
+// Values of the uninstall entry read from Vexlor.exe's version resource.
+struct VersionValue {
+    const char* valueName;
+    const char* versionString;
+};
+
+const VersionValue kVersionValues[] = {
+    {"DisplayVersion", "ProductVersion"},
+    {"Publisher", "CompanyName"},
+};
+
+// The entry offers neither a change nor a repair: the uninstall is all this program does.
+const char* const kUnchangeableEntry[] = {"NoModify", "NoRepair"};
+
+// A value that would not fit its buffer is left out rather than cut.
+void WriteProgramValues(const char* program) {
+    char text[kPathSize];
+    // Quoted: a bare path with blanks would start a planted "C:\Program.exe".
+    if (FormatText(text, sizeof(text), "\"%s\"", program)) {
+        SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", text);
+    }
+    // The folder that the uninstall empties and removes.
+    if (GetInstallationFolder(program, text, sizeof(text))) {
+        SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "InstallLocation", text);
+    }
+    DWORD kilobytes = 0;
+    if (MeasureInstallation(program, &kilobytes)) {
+        SetRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", kilobytes);
+    }
+}
+
+void WriteVexlorValues(const char* vexlor) {
+    char text[kPathSize];
+    // An icon location is not quoted: the system splits it at its last comma.
+    if (FormatText(text, sizeof(text), "%s,0", vexlor)) {
+        SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayIcon", text);
+    }
+    for (const VersionValue& value : kVersionValues) {
+        if (GetVersionString(vexlor, value.versionString, text, sizeof(text))) {
+            SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, value.valueName, text);
+        }
+    }
+}
+
+}  // namespace
+
 void WriteUninstallEntry() {
-    char program[kPathSize];
-    char command[kPathSize];
     SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName",
                  GetMessageText(MSG_DISPLAY_NAME));
-    // Quoted: a bare path with blanks would start a planted "C:\Program.exe".
-    if (GetProgramPath(program, sizeof(program)) &&
-        FormatText(command, sizeof(command), "\"%s\"", program)) {
-        SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", command);
+    char program[kPathSize];
+    if (GetProgramPath(program, sizeof(program))) {
+        WriteProgramValues(program);
+    }
+    char vexlor[kPathSize];
+    if (PathBesideProgram(kVexlorProgram, vexlor, sizeof(vexlor))) {
+        WriteVexlorValues(vexlor);
+    }
+    for (const char* name : kUnchangeableEntry) {
+        SetRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, name, 1);
     }
 }

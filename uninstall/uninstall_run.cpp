@@ -11,14 +11,13 @@
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/cleanup_script.h"
-#include "uninstall/entry_name.h"
-#include "uninstall/list_entry.h"
+#include "support/entry_name.h"
+#include "support/list_entry.h"
 #include "uninstall/remove_registrations.h"
 #include "uninstall/restart_deletion.h"
 
 namespace {
 
-const char kListName[] = "Uninstall.lst";
 // The index files the help engine makes beside the help file.
 const char* const kHelpIndexFiles[] = {"vexlor.gid", "vexlor.fts"};
 const int kListMessageSize = 200;

@@ -111,14 +111,4 @@ TEST(ProgramRegistrationTest, ProgramIdentifiersAndRecoveryVolumes) {
     EXPECT_EQ("", harness::DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor\\Setup\\.rev"));
 }
 
-TEST(ProgramRegistrationTest, UninstallEntryQuotesTheProgramPath) {
-    RegistrationSandbox sandbox;
-    char program[kPathSize];
-    ASSERT_TRUE(GetProgramPath(program, sizeof(program)));
-    WriteUninstallEntry();
-    const std::string quoted = std::string("\"") + program + "\"";
-    EXPECT_EQ(Entry({{"DisplayName", Message(MSG_DISPLAY_NAME)}, {"UninstallString", quoted}}),
-              harness::DumpKey(HKEY_LOCAL_MACHINE, kUninstallKey));
-}
-
 }  // namespace

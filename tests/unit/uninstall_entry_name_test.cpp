@@ -1,4 +1,4 @@
-#include "uninstall/entry_name.h"
+#include "support/entry_name.h"
 
 #include <windows.h>
 

@@ -1,7 +1,8 @@
-// The names the uninstall works with: the full name of a list entry, which must
+// The names of the entries of the list of installed files, as the setup measures
+// them and the uninstall removes them: the full name of a list entry, which must
 // lie inside the installation folder, and the spare name of an entry in use.
-#ifndef VEXLOR_UNINSTALL_ENTRY_NAME_H
-#define VEXLOR_UNINSTALL_ENTRY_NAME_H
+#ifndef VEXLOR_SUPPORT_ENTRY_NAME_H
+#define VEXLOR_SUPPORT_ENTRY_NAME_H
 
 // Spare names are numbered from 0 to this less one.
 const int kSpareNameCount = 1000;

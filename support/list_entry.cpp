@@ -1,4 +1,4 @@
-#include "uninstall/list_entry.h"
+#include "support/list_entry.h"
 
 #include "support/characters.h"
 

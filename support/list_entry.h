@@ -1,9 +1,12 @@
 // Reading the list of installed files "Uninstall.lst": one entry per line, each
 // relative to the installation folder. Plain text processing, without Windows.
-#ifndef VEXLOR_UNINSTALL_LIST_ENTRY_H
-#define VEXLOR_UNINSTALL_LIST_ENTRY_H
+#ifndef VEXLOR_SUPPORT_LIST_ENTRY_H
+#define VEXLOR_SUPPORT_LIST_ENTRY_H
 
 #include <stdio.h>
+
+// The list of installed files, in the installation folder.
+const char kListName[] = "Uninstall.lst";
 
 // The line buffer: a line of more bytes than this less one does not name an entry.
 const int kListLineSize = 2048;

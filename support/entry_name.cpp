@@ -1,4 +1,4 @@
-#include "uninstall/entry_name.h"
+#include "support/entry_name.h"
 
 #include <windows.h>
 #include <string.h>
@@ -6,7 +6,7 @@
 #include "support/characters.h"
 #include "support/system.h"
 #include "support/text.h"
-#include "uninstall/list_entry.h"
+#include "support/list_entry.h"
 
 namespace {
 

@@ -1,0 +1,117 @@
+#include "tools/lang_template/dialog_fit.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "lang/dialog_localizer.h"
+#include "support/text.h"
+#include "tools/lang_template/program_texts.h"
+
+namespace {
+
+// Room a check box or push button needs beside its text.
+const int kButtonMargin = 6;
+const int kClassNameSize = 64;
+
+struct Control {
+    HWND window;
+    int id;
+    std::string original;
+};
+
+bool IsClass(HWND window, const char* name) {
+    char className[kClassNameSize] = "";
+    GetClassNameA(window, className, sizeof(className));
+    return lstrcmpiA(className, name) == 0;
+}
+
+// A rich edit control scrolls, so any text fits it.
+bool Scrolls(HWND window) {
+    return IsClass(window, "RICHEDIT") || IsClass(window, "RichEdit20A");
+}
+
+// The text's size when laid out in the given width, with the control's own font.
+SIZE TextSize(HWND control, const char* text, int width, bool wrap) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT rect = {0, 0, width, 0};
+    DrawTextA(dc, text, -1, &rect, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    SIZE size = {rect.right - rect.left, rect.bottom - rect.top};
+    return size;
+}
+
+// The width left for the text: a button's or check box's less its box and margin.
+int TextWidth(HWND control, bool isStatic) {
+    RECT client;
+    GetClientRect(control, &client);
+    LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+    if (isStatic || type == BS_GROUPBOX) {
+        return client.right;
+    }
+    int width = client.right - kButtonMargin;
+    if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
+        width -= GetSystemMetrics(SM_CXMENUCHECK);
+    }
+    return width;
+}
+
+void CheckControl(const Control& control, const char* dialogName, LanguageFileCheck& check) {
+    ProgramText text{TextRole::DialogText, TranslationKind::DialogText, dialogName,
+                     control.original, ""};
+    int line = check.LineOf(KeyOf(text));
+    if (line == 0 || Scrolls(control.window)) {
+        return;
+    }
+    char translated[kPathSize] = "";
+    GetWindowTextA(control.window, translated, sizeof(translated));
+    bool isStatic = IsClass(control.window, "Static");
+    RECT client;
+    GetClientRect(control.window, &client);
+    int width = TextWidth(control.window, isStatic);
+    SIZE size = TextSize(control.window, translated, width, isStatic);
+    if (size.cx > width || (isStatic && size.cy > client.bottom)) {
+        char report[kPathSize];
+        FormatText(report, sizeof(report),
+                   "%s control %d: the text needs %ld x %ld pixels in its font, the control "
+                   "has %d x %d",
+                   dialogName, control.id, size.cx, size.cy, width,
+                   static_cast<int>(client.bottom));
+        check.Report(line, report);
+    }
+}
+
+void CheckDialog(HINSTANCE instance, const LanguageResources& language, const char* name,
+                 LanguageFileCheck& check) {
+    HWND dialog = CreateDialogParamA(instance, name, nullptr, SilentDialogProc, 0);
+    if (dialog == nullptr) {
+        return;
+    }
+    std::vector<Control> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[kPathSize] = "";
+        GetWindowTextA(child, text, sizeof(text));
+        if (text[0] != '\0') {
+            controls.push_back(Control{child, GetDlgCtrlID(child), text});
+        }
+    }
+    LocalizeDialog(language, dialog, name, false);
+    for (const Control& control : controls) {
+        CheckControl(control, name, check);
+    }
+    DestroyWindow(dialog);
+}
+
+}  // namespace
+
+void CheckDialogsFit(HINSTANCE instance, const LanguageResources& language,
+                     LanguageFileCheck& check) {
+    for (const char* name : kDialogNames) {
+        CheckDialog(instance, language, name, check);
+    }
+}
