@@ -13,6 +13,14 @@ set(WINE_TEST_ENV
     "LC_ALL=zh_CN.UTF-8"
     "LOCPATH=${CMAKE_BINARY_DIR}/locale")
 
+# The cases named WesternLocale* need code page 1252 (OEM 850): a Windows
+# process takes its code page from the Unix locale of the wine command that
+# starts it, so they run in registrations of their own.
+set(WESTERN_TEST_ENV ${WINE_TEST_ENV})
+list(REMOVE_ITEM WESTERN_TEST_ENV "LC_ALL=zh_CN.UTF-8")
+list(APPEND WESTERN_TEST_ENV "LC_ALL=de_DE.UTF-8")
+set(WESTERN_TEST_FILTER "WesternLocale*")
+
 # One test program, registered twice: under its own name it runs as the NT
 # family, under the name ending in _9x as Windows 98 (the prefix's AppDefaults
 # key chooses the version by program name).
@@ -32,9 +40,25 @@ function(add_wine_test_program name)
         else()
             set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
         endif()
-        add_test(NAME ${name}_${family} COMMAND wine ${exe})
+        add_test(NAME ${name}_${family} COMMAND wine ${exe} --gtest_filter=-${WESTERN_TEST_FILTER})
         set_tests_properties(${name}_${family} PROPERTIES
             ENVIRONMENT "${WINE_TEST_ENV};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
+            TIMEOUT 900)
+    endforeach()
+endfunction()
+
+# The WesternLocale* cases of a test program, on both families.
+function(add_wine_western_tests name)
+    foreach(family nt 9x)
+        if(family STREQUAL nt)
+            set(exe $<TARGET_FILE:${name}>)
+        else()
+            set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
+        endif()
+        add_test(NAME ${name}_western_${family}
+                 COMMAND wine ${exe} --gtest_filter=${WESTERN_TEST_FILTER})
+        set_tests_properties(${name}_western_${family} PROPERTIES
+            ENVIRONMENT "${WESTERN_TEST_ENV};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
             TIMEOUT 900)
     endforeach()
 endfunction()
@@ -47,4 +71,5 @@ target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+add_wine_western_tests(e2e_tests)
 add_dependencies(e2e_tests uninstall)
