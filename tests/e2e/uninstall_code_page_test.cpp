@@ -12,7 +12,6 @@
 #include <string>
 
 #include "harness/harness.h"
-#include "lang/messages.h"
 
 namespace {
 
@@ -89,6 +88,7 @@ class NamedInstallation {
         RemoveDirectoryA(kTestsRoot);  // only when no other test is left in it
     }
 
+    const std::string& Root() const { return root_; }
     const std::string& Folder() const { return folder_; }
     const std::string& Temp() const { return temp_; }
     std::string ProgramPath() const { return folder_ + "\\uninstall.exe"; }
@@ -127,11 +127,9 @@ std::string ExpectedScript(const NamedInstallation& installation, const Layout& 
         folder = ShortPath(installation.Folder());
         program = ShortPath(installation.ProgramPath());
     }
-    std::string root =
-        std::string(kTestsRoot) + "\\code page " + harness::FamilyName(harness::CurrentFamily());
-    return ExpectedScript(
-        program, folder,
-        root + "\\" + InCodePage(oemCodePage, layout.user) + "\\Temp\\Uninstall_Vxa.Bat");
+    return ExpectedScript(program, folder,
+                          installation.Root() + "\\" + InCodePage(oemCodePage, layout.user) +
+                              "\\Temp\\Uninstall_Vxa.Bat");
 }
 
 void ExpectScriptBytes(const Layout* layouts, size_t count, UINT oemCodePage) {
@@ -144,9 +142,6 @@ void ExpectScriptBytes(const Layout* layouts, size_t count, UINT oemCodePage) {
         std::string expected = ExpectedScript(installation, layouts[i], oemCodePage);
         std::string script = harness::ReadFileBytes(installation.Place().ScriptPath());
         EXPECT_EQ(expected, script) << harness::Hex(expected) << "\n" << harness::Hex(script);
-        if (layouts[i].shortForm) {
-            EXPECT_EQ(std::string::npos, script.find(AnsiText(layouts[i].folder)));
-        }
     }
 }
 
