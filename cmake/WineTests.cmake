@@ -16,6 +16,14 @@ set(WINE_TEST_ENV
     "LC_ALL=zh_CN.UTF-8"
     "LOCPATH=${VEXLOR_WINE_ROOT}/locale")
 
+# The cases named WesternLocale* need code page 1252 (OEM 850): a Windows
+# process takes its code page from the Unix locale of the wine command that
+# starts it, so they run in registrations of their own.
+set(WESTERN_TEST_ENV ${WINE_TEST_ENV})
+list(REMOVE_ITEM WESTERN_TEST_ENV "LC_ALL=zh_CN.UTF-8")
+list(APPEND WESTERN_TEST_ENV "LC_ALL=de_DE.UTF-8")
+set(WESTERN_TEST_FILTER "WesternLocale*")
+
 # A 64-bit program never meets the 9x family, so the 64-bit edition's tests run
 # as the NT family only, unless told otherwise.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -26,9 +34,23 @@ endif()
 set(VEXLOR_TEST_FAMILIES "${default_families}" CACHE STRING
     "Windows families the test programs run as (nt, 9x)")
 
-# One test program, registered once per family: under its own name it runs as
-# the NT family, under the name ending in _9x as Windows 98 (the prefix's
+# Registers a test program once per family: under its own name it runs as the
+# NT family, under the name ending in _9x as Windows 98 (the prefix's
 # AppDefaults key chooses the version by program name).
+function(add_wine_runs name suffix environment filter)
+    foreach(family ${VEXLOR_TEST_FAMILIES})
+        if(family STREQUAL nt)
+            set(exe $<TARGET_FILE:${name}>)
+        else()
+            set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
+        endif()
+        add_test(NAME ${name}${suffix}_${family} COMMAND wine ${exe} --gtest_filter=${filter})
+        set_tests_properties(${name}${suffix}_${family} PROPERTIES
+            ENVIRONMENT "${environment};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
+            LABELS wine TIMEOUT 900)
+    endforeach()
+endfunction()
+
 function(add_wine_test_program name)
     file(GLOB sources CONFIGURE_DEPENDS ${ARGN})
     add_executable(${name} ${sources} $<TARGET_OBJECTS:vexlor_resources>)
@@ -39,17 +61,12 @@ function(add_wine_test_program name)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}>
                 $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
-    foreach(family ${VEXLOR_TEST_FAMILIES})
-        if(family STREQUAL nt)
-            set(exe $<TARGET_FILE:${name}>)
-        else()
-            set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
-        endif()
-        add_test(NAME ${name}_${family} COMMAND wine ${exe})
-        set_tests_properties(${name}_${family} PROPERTIES
-            ENVIRONMENT "${WINE_TEST_ENV};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            LABELS wine TIMEOUT 900)
-    endforeach()
+    add_wine_runs(${name} "" "${WINE_TEST_ENV}" -${WESTERN_TEST_FILTER})
+endfunction()
+
+# The Western-locale cases of a test program, in their own wine processes.
+function(add_wine_western_tests name)
+    add_wine_runs(${name} _western "${WESTERN_TEST_ENV}" ${WESTERN_TEST_FILTER})
 endfunction()
 
 file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/harness/*.cpp)
@@ -60,6 +77,7 @@ target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+add_wine_western_tests(e2e_tests)
 add_dependencies(e2e_tests uninstall)
 
 # The built program is what its edition claims, and every function it imports

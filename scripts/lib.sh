@@ -103,12 +103,16 @@ wine_env() {
     mkdir -p "$HOME"
 }
 
-# A private zh_CN.UTF-8 locale, so that Wine runs in code page 936 and can
-# create files with Chinese names, without touching the system's locales.
+# Private locales, so that Wine runs in code page 936 and can create files with
+# Chinese names, and the Western-locale tests in 1252 (OEM 850), without
+# touching the system's locales.
 ensure_locale() {
-    [ -d "$BUILD/locale/zh_CN.UTF-8" ] && return 0
-    mkdir -p "$BUILD/locale"
-    localedef -i zh_CN -f UTF-8 "$BUILD/locale/zh_CN.UTF-8" 2>/dev/null || true
+    local name
+    for name in zh_CN de_DE; do
+        [ -d "$BUILD/locale/$name.UTF-8" ] && continue
+        mkdir -p "$BUILD/locale"
+        localedef -i "$name" -f UTF-8 "$BUILD/locale/$name.UTF-8" 2>/dev/null || true
+    done
 }
 
 # Which Wine made a prefix: a prefix made before wine32 was installed stops

@@ -6,6 +6,7 @@
 
 #include "support/system.h"
 #include "support/text.h"
+#include "uninstall/cleanup_script_code_page.h"
 #include "uninstall/cleanup_script_text.h"
 
 const char kCleanupScriptName[] = "Uninstall_Vxa.Bat";
@@ -15,12 +16,31 @@ namespace {
 // The interpreter path, the script path and the fixed text around them.
 const int kScriptCommandSize = 2 * kPathSize + 16;
 
-bool GetScriptPath(char* path, int size) {
+bool GetTempFolder(char* path, int size) {
     DWORD length = GetTempPathA(static_cast<DWORD>(size), path);
-    if (length == 0 || length >= static_cast<DWORD>(size)) {
-        return false;
-    }
-    return AppendText(path, size, kCleanupScriptName);
+    return length != 0 && length < static_cast<DWORD>(size);
+}
+
+bool JoinScriptPath(const char* tempFolder, char* path, int size) {
+    return CopyText(path, size, tempFolder) && AppendText(path, size, kCleanupScriptName);
+}
+
+// The paths as the script names them, in the interpreter's code page.
+struct InterpreterPaths {
+    char program[kPathSize];
+    char folder[kPathSize];
+    char script[kPathSize];
+};
+
+// The script does not exist yet, so its temp folder is converted and the plain
+// name appended.
+bool GetInterpreterPaths(const char* programPath, const char* folderPath, const char* tempFolder,
+                         InterpreterPaths& converted) {
+    char temp[kPathSize];
+    return ToInterpreterPath(programPath, converted.program, sizeof(converted.program)) &&
+           ToInterpreterPath(folderPath, converted.folder, sizeof(converted.folder)) &&
+           ToInterpreterPath(tempFolder, temp, sizeof(temp)) &&
+           JoinScriptPath(temp, converted.script, sizeof(converted.script));
 }
 
 bool WritePiece(FILE* file, const char* text) {
@@ -30,7 +50,7 @@ bool WritePiece(FILE* file, const char* text) {
 
 // Every piece is built before the file is created, so that a path that does not
 // fit leaves no half-written script behind.
-bool WriteScript(const CleanupScriptPaths& paths) {
+bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
     static char start[kScriptPieceSize];
     static char retry[kScriptPieceSize];
     static char end[kScriptPieceSize];
@@ -39,7 +59,7 @@ bool WriteScript(const CleanupScriptPaths& paths) {
         !BuildScriptEnd(end, sizeof(end), paths)) {
         return false;
     }
-    FILE* file = fopen(paths.scriptPath, "wb");
+    FILE* file = fopen(scriptPath, "wb");
     if (file == nullptr) {
         return false;
     }
@@ -99,13 +119,17 @@ void StartScript(const char* scriptPath) {
 
 void WriteAndStartCleanupScript(const char* programPath) {
     char folderPath[kPathSize];
+    char tempFolder[kPathSize];
     char scriptPath[kPathSize];
+    static InterpreterPaths converted;
     if (!GetCurrentFolder(folderPath, sizeof(folderPath)) ||
-        !GetScriptPath(scriptPath, sizeof(scriptPath))) {
+        !GetTempFolder(tempFolder, sizeof(tempFolder)) ||
+        !JoinScriptPath(tempFolder, scriptPath, sizeof(scriptPath)) ||
+        !GetInterpreterPaths(programPath, folderPath, tempFolder, converted)) {
         return;
     }
-    CleanupScriptPaths paths = {programPath, folderPath, scriptPath};
-    if (WriteScript(paths)) {
+    CleanupScriptPaths paths = {converted.program, converted.folder, converted.script};
+    if (WriteScript(scriptPath, paths)) {
         StartScript(scriptPath);
     }
 }

@@ -13,6 +13,7 @@ const int kScriptPieceSize = 3 * kScriptPathSize + 128;
 // The retry block is written this many times.
 const int kScriptRetryCount = 5;
 
+// The paths as the script must name them, already in the interpreter's code page.
 struct CleanupScriptPaths {
     const char* programPath;
     const char* folderPath;

@@ -45,7 +45,7 @@ bool WriteWininit(const char* path, const char* text) {
     return fclose(file) == 0 && written;
 }
 
-void ScheduleInWininit(const char* fullName) {
+bool ScheduleInWininit(const char* fullName) {
     char shortName[kPathSize];
     DWORD length = GetShortPathNameA(fullName, shortName, sizeof(shortName));
     if (length == 0 || length >= sizeof(shortName)) {
@@ -53,18 +53,15 @@ void ScheduleInWininit(const char* fullName) {
     }
     char path[kPathSize];
     static char text[kWininitSize];
-    if (GetWininitPath(path, sizeof(path)) && ReadWininit(path, text, sizeof(text)) &&
-        AddRenameLine(text, sizeof(text), shortName)) {
-        WriteWininit(path, text);
-    }
+    return GetWininitPath(path, sizeof(path)) && ReadWininit(path, text, sizeof(text)) &&
+           AddRenameLine(text, sizeof(text), shortName) && WriteWininit(path, text);
 }
 
 }  // namespace
 
-void ScheduleDeletion(const char* fullName) {
+bool ScheduleDeletion(const char* fullName) {
     if (WinNtMajorVersion() != 0) {
-        MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    } else {
-        ScheduleInWininit(fullName);
+        return MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
     }
+    return ScheduleInWininit(fullName);
 }

@@ -4,7 +4,8 @@
 
 // On the NT family through MoveFileExA; on the 9x family as a "NUL" line, with
 // the short form of the name, in the section "Rename" of "wininit.ini" in the
-// Windows folder. Failures are silent.
-void ScheduleDeletion(const char* fullName);
+// Windows folder. True only when the deletion was recorded: a restart removes
+// the entry.
+bool ScheduleDeletion(const char* fullName);
 
 #endif

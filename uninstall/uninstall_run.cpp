@@ -94,8 +94,11 @@ void ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
         ScheduleDeletion(spareName);
         return;
     }
-    ScheduleDeletion(fullName);
-    run.restartNeeded = true;
+    // The notice promises that a restart finishes the removal: only a recorded
+    // deletion keeps that promise.
+    if (ScheduleDeletion(fullName)) {
+        run.restartNeeded = true;
+    }
 }
 
 // An entry in use stays, to be scheduled again in each later pass.

@@ -153,6 +153,76 @@ TEST(UninstallRestartTest, EntriesInUseGoAtTheNextRestart) {
     }
 }
 
+// The restart notice promises that a restart finishes the removal: an entry in
+// use that moves out of the way is deleted at the restart under its spare name
+// and needs no word.
+TEST(UninstallRestartTest, MovableEntryInUseGetsNoNotice) {
+    WininitGuard wininitGuard;
+    Installation installation(InstallationName("movable"));
+    ScriptPlace place(installation, false);
+    CopyFileA((harness::FixtureFolder() + "\\riched32.dll").c_str(),
+              installation.PathOf("vxaext.dll").c_str(), FALSE);
+    HMODULE library = LoadLibraryA(installation.PathOf("vxaext.dll").c_str());
+    ASSERT_NE(nullptr, library);
+    installation.WriteList({"vxaext.dll", "Uninstall.lst"});
+
+    Outcome outcome = RunProgram(installation, "/s");
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_FALSE(installation.Exists("vxaext.dll"));
+    EXPECT_TRUE(IsScheduled(installation.PathOf("vxaext.dll.0.tmp"),
+                            harness::ReadFileBytes(WininitPath())));
+    FreeLibrary(library);
+}
+
+struct UnusableWininitCase {
+    const char* name;
+    bool folder;        // "wininit.ini" is a folder, which cannot be read
+    std::string bytes;  // else the file's bytes
+};
+
+// On the 9x family a "wininit.ini" that cannot be read or is too large to edit
+// records nothing: an entry in use that stays under its own name is then not
+// deleted at the restart either, and the notice would promise what no restart
+// keeps.
+TEST(UninstallRestartTest, UnrecordedDeletionGetsNoNotice) {
+    if (IsNt()) {
+        GTEST_SKIP() << "the 9x family records deletions in wininit.ini";
+    }
+    const UnusableWininitCase cases[] = {
+        {"a folder", true, ""},
+        {"too large", false, "[Rename]\r\n" + std::string(70000, ';') + "\r\n"},
+    };
+    for (const UnusableWininitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WininitGuard wininitGuard;
+        DeleteFileA(WininitPath().c_str());
+        if (c.folder) {
+            ASSERT_TRUE(CreateDirectoryA(WininitPath().c_str(), nullptr));
+        } else {
+            ASSERT_TRUE(harness::WriteFileBytes(WininitPath(), c.bytes));
+        }
+        Installation installation(InstallationName("unrecorded"));
+        ScriptPlace place(installation, false);
+        installation.WriteFile("held.dat", "held");
+        HANDLE held = CreateFileA(installation.PathOf("held.dat").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        installation.WriteList({"held.dat", "Uninstall.lst"});
+
+        Outcome outcome = RunProgram(installation, "/s");
+        EXPECT_TRUE(outcome.ended);
+        EXPECT_TRUE(outcome.boxes.empty());
+        EXPECT_TRUE(installation.Exists("held.dat"));
+        if (c.folder) {
+            EXPECT_TRUE(RemoveDirectoryA(WininitPath().c_str()));
+        } else {
+            EXPECT_EQ(c.bytes, harness::ReadFileBytes(WininitPath()));
+        }
+        CloseHandle(held);
+    }
+}
+
 // The program cannot delete its own file, wherever the list names it; the
 // clean-up script does. Such an entry is neither moved nor scheduled.
 TEST(UninstallRestartTest, ProgramNameInUseIsPassedOver) {

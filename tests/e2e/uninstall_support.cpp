@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/message_format.h"
-#include "lang/messages.h"
+#include "harness/built_in_messages.h"
 
 namespace uninstall_test {
 
@@ -37,7 +36,9 @@ HWND NextBox(DWORD pid) {
 }  // namespace
 
 ScriptPlace::ScriptPlace(const harness::Installation& installation, bool startScript)
-    : folder_(installation.Root() + "\\temp") {
+    : ScriptPlace(installation.Root() + "\\temp", startScript) {}
+
+ScriptPlace::ScriptPlace(const std::string& folder, bool startScript) : folder_(folder) {
     harness::MakeFolders(folder_);
     for (const char* name : kScriptVariables) {
         saved_.emplace_back(name, Variable(name));
@@ -56,13 +57,10 @@ ScriptPlace::~ScriptPlace() {
     }
 }
 
-Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
-                   int confirmAnswer, const std::string& directory) {
+Outcome RunProgram(const std::string& programPath, const std::string& arguments, int confirmAnswer,
+                   const std::string& directory) {
     Outcome outcome;
-    // By default not its own folder: the script could not remove a folder that
-    // is the current directory of a test.
-    harness::Program program(installation.ProgramPath(), arguments,
-                             directory.empty() ? installation.Root() : directory);
+    harness::Program program(programPath, arguments, directory);
     DWORD start = GetTickCount();
     while (program.Running() && GetTickCount() - start < kRunLimit) {
         HWND box = NextBox(program.Id());
@@ -72,7 +70,8 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
         }
         ShownBox shown = {harness::Text(box), harness::MessageBoxText(box)};
         outcome.boxes.push_back(shown);
-        bool confirmation = shown.text == MessageText(MSG_CONFIRM_UNINSTALL);
+        // Only the confirmation asks Yes or No.
+        bool confirmation = harness::IsItemPresent(box, IDYES);
         harness::Answer(box, confirmation ? confirmAnswer : IDOK);
         harness::WaitForWindowGone(box);
     }
@@ -81,19 +80,46 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
     return outcome;
 }
 
+Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
+                   int confirmAnswer, const std::string& directory) {
+    // By default not its own folder: the script could not remove a folder that
+    // is the current directory of a test.
+    return RunProgram(installation.ProgramPath(), arguments, confirmAnswer,
+                      directory.empty() ? installation.Root() : directory);
+}
+
 bool WaitForScript(const ScriptPlace& place) {
     return harness::WaitUntil([&] { return !harness::PathExists(place.ScriptPath()); },
                               kScriptLimit);
 }
 
+std::string InCodePage(UINT codePage, const char* utf8) {
+    int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(wideLength, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], wideLength);
+    int length = WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(length, '\0');
+    WideCharToMultiByte(codePage, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+    bytes.resize(length > 0 ? length - 1 : 0);
+    return bytes;
+}
+
+std::string AnsiText(const char* utf8) {
+    return InCodePage(CP_ACP, utf8);
+}
+
 std::string MessageText(int id) {
-    return GetMessageText(id);
+    for (const harness::BuiltInMessage& message : harness::kBuiltInMessages) {
+        if (message.id == id) {
+            return AnsiText(message.utf8);
+        }
+    }
+    ADD_FAILURE() << "no built-in text for message " << id;
+    return std::string();
 }
 
 std::string MissingListText() {
-    char text[512];
-    FormatMessageText(text, sizeof(text), GetMessageText(MSG_LIST_NOT_OPENED), "Uninstall.lst");
-    return text;
+    return AnsiText("无法打开列表文件 Uninstall.lst");
 }
 
 std::vector<std::string> PendingDeletions() {

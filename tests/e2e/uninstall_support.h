@@ -29,7 +29,9 @@ struct Outcome {
 // started. Restores the environment on destruction.
 class ScriptPlace {
   public:
+    // The folder "temp" in the installation's root.
     ScriptPlace(const harness::Installation& installation, bool startScript);
+    ScriptPlace(const std::string& folder, bool startScript);
     ~ScriptPlace();
     ScriptPlace(const ScriptPlace&) = delete;
     ScriptPlace& operator=(const ScriptPlace&) = delete;
@@ -41,9 +43,12 @@ class ScriptPlace {
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-// Runs the installation's program with the arguments, answers the confirmation
+// Runs the program with the arguments in directory, answers the confirmation
 // with confirmAnswer and every other box with OK, and waits for its end.
-// The program starts in directory, or in the installation's root when it is empty.
+Outcome RunProgram(const std::string& programPath, const std::string& arguments, int confirmAnswer,
+                   const std::string& directory);
+// The same for the installation's program, started in the installation's root
+// when directory is empty.
 Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
                    int confirmAnswer = IDYES, const std::string& directory = "");
 
@@ -51,8 +56,14 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
 // folder and the script are gone, or the script alone when the folder stays.
 bool WaitForScript(const ScriptPlace& place);
 
+// A UTF-8 text in the code page.
+std::string InCodePage(UINT codePage, const char* utf8);
+// A UTF-8 text in the ANSI code page of this test program, as the program,
+// which runs in the same code page, receives it from its string table.
+std::string AnsiText(const char* utf8);
+// The built-in text of a message (harness/built_in_messages.h) in that code page.
 std::string MessageText(int id);
-// Message 5108 as the program formats it for the missing list.
+// Message 5108 as the program shows it for the missing list.
 std::string MissingListText();
 
 // The names that deletion at restart holds on the NT family, as given to
