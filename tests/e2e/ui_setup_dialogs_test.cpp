@@ -31,6 +31,7 @@ const char kSettingsPath[] = "Software\\Vexlor";
 const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
 const char kUninstallKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+const char kServerClassKey[] = "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}";
 const int kFirstOptionBox = IDC_FIRST_ARCHIVE_BOX;
 const int kLastOptionBox = IDC_MENU_ICONS;
 const int kLastMenuItemBox = IDC_FIRST_MENU_ITEM + 10;
@@ -50,6 +51,9 @@ const KeyName kSetupKeys[] = {
     {HKEY_CLASSES_ROOT, ".zip"},
     {HKEY_CLASSES_ROOT, "Vexlor"},
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+    {HKEY_CLASSES_ROOT, "Vexlor.REV"},
+    {HKEY_CLASSES_ROOT, ".rev"},
+    {HKEY_CLASSES_ROOT, kServerClassKey},
     // The shell extension's hooks under the system classes are emptied, never deleted.
     {HKEY_CLASSES_ROOT, "*\\shellex"},
     {HKEY_CLASSES_ROOT, "Folder\\shellex"},
@@ -316,6 +320,52 @@ TEST(SetupDialogTest, ConfirmAppliesAndShowsTheCompletionDialog) {
         Close(done, c.closing);
         EXPECT_TRUE(run.Ends());
     }
+}
+
+std::string ClassesText(const std::string& key, const char* value = "") {
+    char text[1024];
+    GetRegString(HKEY_CLASSES_ROOT, key.c_str(), value, text, "", sizeof(text));
+    return text;
+}
+
+// In an installation folder with blanks, the program path of each open command stays one
+// quoted argument and the shell extension's server path is written as it stands (COM takes
+// it whole); the descriptions and the display name follow the language file.
+TEST(SetupDialogTest, ConfirmedSetupWritesPathsWithBlanksAndTranslatedTexts) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("paths and texts", "/setup /s");
+    ASSERT_NE(std::string::npos, run.installation.Folder().find(' '));
+    ASSERT_TRUE(run.installation.WriteFile("vxaext.dll", "stands in for the shell extension"));
+    // Keys of messages 5101, 5109, 5110 and 5111.
+    ASSERT_TRUE(run.installation.WriteFile("uninstall.lng",
+                                           "***messages***\r\n"
+                                           "3620685e=\"Test archive manager\"\r\n"
+                                           "5626720f=\"Test archive\"\r\n"
+                                           "cb5bd879=\"Test ZIP archive\"\r\n"
+                                           "93992f95=\"Test recovery volume\"\r\n"));
+    run.Start();
+    EXPECT_TRUE(run.Ends());
+
+    const std::string command = "\"" + run.installation.Folder() + "\\Vexlor.exe\" \"%1\"";
+    const struct {
+        const char* progId;
+        const char* description;
+    } progIds[] = {
+        {"Vexlor", "Test archive"},
+        {"Vexlor.ZIP", "Test ZIP archive"},
+        {"Vexlor.REV", "Test recovery volume"},
+    };
+    for (const auto& p : progIds) {
+        SCOPED_TRACE(p.progId);
+        EXPECT_EQ(p.description, ClassesText(p.progId));
+        EXPECT_EQ(command, ClassesText(std::string(p.progId) + "\\shell\\open\\command"));
+    }
+    EXPECT_EQ(run.installation.Folder() + "\\vxaext.dll",
+              ClassesText(std::string(kServerClassKey) + "\\InProcServer32"));
+    char text[1024];
+    GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", text, "", sizeof(text));
+    EXPECT_STREQ("Test archive manager", text);
 }
 
 // "Vexlor.exe" is started by its quoted path: with a folder holding blanks, a
