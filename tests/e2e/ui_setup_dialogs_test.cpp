@@ -10,7 +10,6 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-
 #include <memory>
 #include <string>
 #include <vector>

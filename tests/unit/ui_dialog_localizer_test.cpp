@@ -162,17 +162,22 @@ INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
 
-// A dialog made from the program's own template, destroyed at the end of the test. The
-// rich edit library registers the class of the setup dialog's explanation.
-class TemplateDialog {
+// Registers the class of the setup dialog's explanation for as long as it lives.
+class RichEditLibrary {
+  public:
+    RichEditLibrary() : module_(LoadLibraryA("riched32.dll")) {}
+    ~RichEditLibrary() { FreeLibrary(module_); }
+
+  private:
+    HMODULE module_;
+};
+
+// A dialog made from the program's own template, destroyed at the end of the test.
+class TemplateDialog : private RichEditLibrary {
   public:
     explicit TemplateDialog(const char* name, DLGPROC procedure = QuietDialogProc)
-        : richEdit_(LoadLibraryA("riched32.dll")),
-          window(CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, procedure, 0)) {}
-    ~TemplateDialog() {
-        DestroyWindow(window);
-        FreeLibrary(richEdit_);
-    }
+        : window(CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, procedure, 0)) {}
+    ~TemplateDialog() { DestroyWindow(window); }
 
     std::vector<HWND> Children() const {
         std::vector<HWND> children;
@@ -189,10 +194,6 @@ class TemplateDialog {
         return rect;
     }
 
-  private:
-    HMODULE richEdit_;
-
-  public:
     HWND window;
 };
 
