@@ -50,10 +50,19 @@ bool IsDropDownComboBox(HWND child) {
     return (GetWindowLongPtrA(child, GWL_STYLE) & kComboTypeMask) != CBS_SIMPLE;
 }
 
-void ScaleChild(HWND child, const DialogFrame& frame, int captionHeight, int horizontal,
-                int vertical) {
+// A window's rectangle in the dialog's client coordinates, as SetWindowPos takes them. They
+// run from the dialog's leading edge, the right one when it is mirrored (right to left),
+// where screen coordinates would measure from the wrong side; left to right they only
+// shift every rectangle alike.
+void GetRectInDialog(HWND window, HWND dialog, RECT& rect) {
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
+}
+
+void ScaleChild(HWND dialog, HWND child, const DialogFrame& frame, int captionHeight,
+                int horizontal, int vertical) {
     RECT rect;
-    GetWindowRect(child, &rect);
+    GetRectInDialog(child, dialog, rect);
     ScaledRect place = ScaleChildRect(frame, captionHeight, rect, horizontal, vertical);
     if (IsDropDownComboBox(child)) {
         RECT dropped = {};
@@ -134,7 +143,7 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
 
     RECT window;
     RECT client;
-    GetWindowRect(dialog, &window);
+    GetRectInDialog(dialog, dialog, window);
     GetClientRect(dialog, &client);
     DialogFrame frame = MeasureDialogFrame(window, client);
     if (scaling && !isPage) {
@@ -152,7 +161,7 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
     for (int count = 0; child != nullptr && count < kMaxLocalizedChildren; ++count) {
         TranslateWindowText(language, child, dialogName, false);
         if (scaling) {
-            ScaleChild(child, frame, captionHeight, horizontal, vertical);
+            ScaleChild(dialog, child, frame, captionHeight, horizontal, vertical);
         }
         child = GetWindow(child, GW_HWNDNEXT);
         if (child == first) {

@@ -14,7 +14,9 @@ const int kScaleEntrySize = 512;
 
 // The frame of a dialog as measured before scaling: its window rectangle and the
 // distance from the window's top-left corner to the client area's, as the
-// dialog's size entry is applied to it.
+// dialog's size entry is applied to it. The window rectangle and the children's
+// rectangles are given in the same coordinates: the dialog's client coordinates,
+// so that a mirrored dialog is scaled as the mirror image of an unmirrored one.
 struct DialogFrame {
     RECT window;
     int frameX;  // window width + 1 less the client width

@@ -24,17 +24,19 @@ namespace {
 
 const char kTemplateName[] = "CONTEXTITEMS";
 
+// Any stored number but 0 shows the command: a box handed another number would show
+// a third state, or none defined, and save it back as it came.
 void ShowMenuItems(HWND dialog) {
     for (int i = 0; i < kMenuItemCount; ++i) {
         DWORD shown = GetSettingDword(kMenuItemsKey, kMenuItemNames[i], kMenuItemDefaults[i]);
-        CheckDlgButton(dialog, kMenuItemBoxes[i], shown);
+        CheckDlgButton(dialog, kMenuItemBoxes[i], shown != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
 }
 
 void SaveMenuItems(HWND dialog) {
     for (int i = 0; i < kMenuItemCount; ++i) {
-        SetSettingDword(kMenuItemsKey, kMenuItemNames[i],
-                        IsDlgButtonChecked(dialog, kMenuItemBoxes[i]));
+        bool shown = IsDlgButtonChecked(dialog, kMenuItemBoxes[i]) != BST_UNCHECKED;
+        SetSettingDword(kMenuItemsKey, kMenuItemNames[i], shown ? 1 : 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "setup/done_dialog.h"
 
 #include <shellapi.h>
+#include <string.h>
 
 #include "app/program_state.h"
 #include "lang/messages.h"
@@ -18,6 +19,9 @@ const char kLicenseFile[] = "license.txt";
 const char kPriceListFile[] = "order.htm";
 // Room for a full path and the two quotes around it.
 const int kCommandLineSize = kPathSize + 2;
+// The home page comes from the language file, and the program runs elevated: only a web
+// address is handed to the shell, never a program or a file.
+const char* const kWebSchemes[] = {"http://", "https://"};
 
 // The file's full path in the current directory, which is the installation folder.
 bool PathInCurrentFolder(const char* name, char* path, int size) {
@@ -39,6 +43,22 @@ void StartVexlor() {
     char commandLine[kCommandLineSize];
     if (QuotedPathInCurrentFolder(kProgramFile, commandLine, sizeof(commandLine))) {
         StartProgram(commandLine);
+    }
+}
+
+bool IsWebAddress(const char* text) {
+    for (const char* scheme : kWebSchemes) {
+        if (_strnicmp(text, scheme, strlen(scheme)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpenHomePage() {
+    const char* address = GetMessageText(MSG_HOME_PAGE);
+    if (IsWebAddress(address)) {
+        ShellExecuteA(nullptr, "open", address, nullptr, "", SW_SHOWNORMAL);
     }
 }
 
@@ -72,8 +92,7 @@ void OnCommand(HWND dialog, int id) {
             OpenFileInCurrentFolder(kPriceListFile);
             break;
         case IDC_HOME_PAGE:
-            ShellExecuteA(nullptr, "open", GetMessageText(MSG_HOME_PAGE), nullptr, "",
-                          SW_SHOWNORMAL);
+            OpenHomePage();
             break;
     }
 }

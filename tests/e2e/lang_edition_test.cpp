@@ -93,6 +93,29 @@ TEST(EnglishEditionTest, RtlVariantLaysTheSetupDialogOutRightToLeft) {
     EXPECT_TRUE(program.WaitForExit(kRunLimit).has_value());
 }
 
+// A language library without the setup dialog: the setup cannot be shown and counts as
+// cancelled. No completion dialog (nor any other window) waits, and nothing is written.
+TEST(EnglishEditionTest, LibraryWithoutTheSetupDialogCountsAsCancelled) {
+    const char kSettings[] = "Software\\Vexlor";
+    const char kUninstallKey[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+    harness::KeyGuard settings(HKEY_CURRENT_USER, kSettings);
+    harness::KeyGuard uninstallEntry(HKEY_LOCAL_MACHINE, kUninstallKey);
+    harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettings);
+    harness::DeleteKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    Installation installation(InstallationName("no setup dialog"));
+    ASSERT_TRUE(
+        installation.WriteFile("vxalng.dll", EditionFile("english-no-setup", "vxalng.dll")));
+    Program program(installation.ProgramPath(), "/setup", installation.Folder());
+    std::optional<DWORD> exitCode = program.WaitForExit(kRunLimit);
+    ASSERT_TRUE(exitCode.has_value())
+        << "a window waits: "
+        << harness::Text(harness::WaitForWindow(program.Id(), kDialogClass, 0));
+    EXPECT_EQ(0u, *exitCode);
+    EXPECT_EQ("", harness::DumpKey(HKEY_CURRENT_USER, kSettings));
+    EXPECT_EQ("", harness::DumpKey(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
 // Translations of the two messages that take an argument; "<>" stands for the argument.
 struct FormatCase {
     const char* name;

@@ -6,8 +6,10 @@
 #include "uninstall/remove_registrations.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ const char kSettingsPath[] = "Software\\Vexlor";
 const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
 const char kUninstallKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+const char kServerClassKey[] = "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}";
 const int kFirstOptionBox = IDC_FIRST_ARCHIVE_BOX;
 const int kLastOptionBox = IDC_MENU_ICONS;
 const int kLastMenuItemBox = IDC_FIRST_MENU_ITEM + 10;
@@ -47,6 +50,9 @@ const KeyName kSetupKeys[] = {
     {HKEY_CLASSES_ROOT, ".zip"},
     {HKEY_CLASSES_ROOT, "Vexlor"},
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+    {HKEY_CLASSES_ROOT, "Vexlor.REV"},
+    {HKEY_CLASSES_ROOT, ".rev"},
+    {HKEY_CLASSES_ROOT, kServerClassKey},
     // The shell extension's hooks under the system classes are emptied, never deleted.
     {HKEY_CLASSES_ROOT, "*\\shellex"},
     {HKEY_CLASSES_ROOT, "Folder\\shellex"},
@@ -90,8 +96,9 @@ bool IsSetupDialog(HWND window) {
 bool IsContextItemsDialog(HWND window) {
     return IsItemPresent(window, IDC_FIRST_MENU_ITEM);
 }
+// The setup dialog has a control 5107 too, and stays visible while a confirmation runs.
 bool IsDoneDialog(HWND window) {
-    return IsItemPresent(window, IDC_THANKS);
+    return IsItemPresent(window, IDC_THANKS) && !IsSetupDialog(window);
 }
 
 // One run of "uninstall.exe /setup" in a fresh installation.
@@ -314,6 +321,52 @@ TEST(SetupDialogTest, ConfirmAppliesAndShowsTheCompletionDialog) {
     }
 }
 
+std::string ClassesText(const std::string& key, const char* value = "") {
+    char text[1024];
+    GetRegString(HKEY_CLASSES_ROOT, key.c_str(), value, text, "", sizeof(text));
+    return text;
+}
+
+// In an installation folder with blanks, the program path of each open command stays one
+// quoted argument and the shell extension's server path is written as it stands (COM takes
+// it whole); the descriptions and the display name follow the language file.
+TEST(SetupDialogTest, ConfirmedSetupWritesPathsWithBlanksAndTranslatedTexts) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("paths and texts", "/setup /s");
+    ASSERT_NE(std::string::npos, run.installation.Folder().find(' '));
+    ASSERT_TRUE(run.installation.WriteFile("vxaext.dll", "stands in for the shell extension"));
+    // Keys of messages 5101, 5109, 5110 and 5111.
+    ASSERT_TRUE(run.installation.WriteFile("uninstall.lng",
+                                           "***messages***\r\n"
+                                           "3620685e=\"Test archive manager\"\r\n"
+                                           "5626720f=\"Test archive\"\r\n"
+                                           "cb5bd879=\"Test ZIP archive\"\r\n"
+                                           "93992f95=\"Test recovery volume\"\r\n"));
+    run.Start();
+    EXPECT_TRUE(run.Ends());
+
+    const std::string command = "\"" + run.installation.Folder() + "\\Vexlor.exe\" \"%1\"";
+    const struct {
+        const char* progId;
+        const char* description;
+    } progIds[] = {
+        {"Vexlor", "Test archive"},
+        {"Vexlor.ZIP", "Test ZIP archive"},
+        {"Vexlor.REV", "Test recovery volume"},
+    };
+    for (const auto& p : progIds) {
+        SCOPED_TRACE(p.progId);
+        EXPECT_EQ(p.description, ClassesText(p.progId));
+        EXPECT_EQ(command, ClassesText(std::string(p.progId) + "\\shell\\open\\command"));
+    }
+    EXPECT_EQ(run.installation.Folder() + "\\vxaext.dll",
+              ClassesText(std::string(kServerClassKey) + "\\InProcServer32"));
+    char text[1024];
+    GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", text, "", sizeof(text));
+    EXPECT_STREQ("Test archive manager", text);
+}
+
 // "Vexlor.exe" is started by its quoted path: with a folder holding blanks, a
 // planted "Program.exe" above it never starts, and no argument is handed over.
 TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
@@ -339,6 +392,186 @@ TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
     EXPECT_FALSE(harness::PathExists(run.installation.Root() + "\\Vexlor.started"));
     Click(done, IDOK);
     EXPECT_TRUE(run.Ends());
+}
+
+// The programs a process started that still run, but for Wine's menu builder,
+// which Wine starts for every shortcut saved.
+std::vector<std::string> ChildPrograms(DWORD parent) {
+    std::vector<std::string> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == parent &&
+            _stricmp(entry.szExeFile, "winemenubuilder.exe") != 0) {
+            children.push_back(entry.szExeFile);
+        }
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
+// Stands in for the programs the shell opens web addresses, documents and folders with:
+// a stub "Vexlor.exe" in a folder of its own records its start, with its command line.
+class ShellStandIn {
+  public:
+    explicit ShellStandIn(const Installation& installation)
+        : folder_(installation.Root() + "\\opener"), marker_(folder_ + "\\Vexlor.started") {
+        for (const char* key : kOpenedClasses) {
+            guards_.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+        }
+        EXPECT_TRUE(harness::MakeFolders(folder_));
+        std::string stub = folder_ + "\\Vexlor.exe";
+        EXPECT_TRUE(
+            CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(), stub.c_str(), FALSE));
+        std::string command = "\"" + stub + "\" \"%1\"";
+        // Without its DDE entry, a folder is opened by the command alone.
+        harness::DeleteKeyTree(HKEY_CLASSES_ROOT, "Folder\\shell\\open");
+        for (const char* key : {"http", "https", "Folder", kDocumentClass}) {
+            SetRegString(HKEY_CLASSES_ROOT, (std::string(key) + "\\shell\\open\\command").c_str(),
+                         "", command.c_str());
+        }
+        SetRegString(HKEY_CLASSES_ROOT, ".txt", "", kDocumentClass);
+        SetRegString(HKEY_CLASSES_ROOT, ".htm", "", kDocumentClass);
+    }
+
+    // The command line of the last start, once it is written; "" when nothing started.
+    std::string Opened() const {
+        harness::WaitUntil([&] { return !harness::ReadFileBytes(marker_).empty(); });
+        return harness::ReadFileBytes(marker_);
+    }
+    bool NothingOpened() const {
+        Sleep(kQuietPause);
+        return !harness::PathExists(marker_);
+    }
+    void Clear() const { DeleteFileA(marker_.c_str()); }
+
+  private:
+    static constexpr const char* kDocumentClass = "VexlorTest.Document";
+    static constexpr const char* kOpenedClasses[] = {"http", "https", "Folder\\shell\\open",
+                                                     ".txt", ".htm",  kDocumentClass};
+
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
+    std::string folder_;
+    std::string marker_;
+};
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+HWND ConfirmSetup(SetupRun& run) {
+    run.Start();
+    HWND setup = run.SetupDialog();
+    if (setup == nullptr) {
+        return nullptr;
+    }
+    Click(setup, IDOK);
+    return run.Wait(IsDoneDialog);
+}
+
+// The licence text and the price list are opened by their full paths in the installation
+// folder; the home page button opens the address of message 5112.
+TEST(DoneDialogTest, ButtonsOpenTheirFiles) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("open files");
+    ASSERT_TRUE(run.installation.WriteFile("license.txt", "licence"));
+    ASSERT_TRUE(run.installation.WriteFile("order.htm", "<p>prices</p>"));
+    ShellStandIn shell(run.installation);
+    HWND done = ConfirmSetup(run);
+    ASSERT_NE(nullptr, done);
+    const struct {
+        int button;
+        std::string opened;
+    } cases[] = {
+        {IDC_VIEW_LICENSE, Quoted(run.installation.Folder() + "\\license.txt")},
+        {IDC_PRICE_LIST, Quoted(run.installation.Folder() + "\\order.htm")},
+        {IDC_HOME_PAGE, Quoted("https://www.vexlor.example/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(done, c.button);
+        EXPECT_EQ(c.opened, shell.Opened());
+        shell.Clear();
+    }
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+    EXPECT_TRUE(shell.NothingOpened());
+}
+
+// A text as a language file writes it: "\n" in "C:\notes" would be a line feed.
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
+struct HomePageCase {
+    const char* name;
+    std::string address;  // the translation of message 5112
+    bool opened;
+};
+
+// A language file can set the home page to anything; only a web address is opened. The
+// addresses that must stay unopened name the stand-in, whose start would show.
+TEST(DoneDialogTest, HomePageOpensOnlyWebAddresses) {
+    std::string stub =
+        "C:\\vexlor tests\\" + InstallationName("home page") + "\\opener\\Vexlor.exe";
+    std::string stubUrl = "file:///" + stub;
+    std::replace(stubUrl.begin(), stubUrl.end(), '\\', '/');
+    const HomePageCase cases[] = {
+        {"https", "https://www.vexlor.example/", true},
+        {"upper-case http", "HTTP://WWW.VEXLOR.EXAMPLE/", true},
+        {"file address", stubUrl, false},
+        {"program path", stub, false},
+        {"command", "cmd /c " + Quoted(stub), false},
+        {"no scheme", "www.vexlor.example", false},
+    };
+    for (const HomePageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetSettingDword("Setup\\Links", "Programs", 0);
+        SetupRun run("home page");
+        ASSERT_EQ(stub, run.installation.Root() + "\\opener\\Vexlor.exe");
+        // The key of message 5112, "https://www.vexlor.example/".
+        ASSERT_TRUE(run.installation.WriteFile(
+            "uninstall.lng", "***messages***\r\n2e534be6=\"" + Escaped(c.address) + "\"\r\n"));
+        ShellStandIn shell(run.installation);
+        HWND done = ConfirmSetup(run);
+        ASSERT_NE(nullptr, done);
+        Click(done, IDC_HOME_PAGE);
+        if (c.opened) {
+            EXPECT_EQ(Quoted(c.address), shell.Opened());
+        } else {
+            EXPECT_TRUE(shell.NothingOpened()) << shell.Opened();
+            EXPECT_EQ(std::vector<std::string>(), ChildPrograms(run.program->Id()));
+        }
+        Click(done, IDOK);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+// A confirmed setup that is not silent opens the new program group once the completion
+// dialog has closed.
+TEST(SetupDialogTest, ConfirmedSetupOpensTheProgramGroup) {
+    CleanRegistry registry;
+    SetupRun run("program group");
+    ShellStandIn shell(run.installation);
+    char programs[MAX_PATH];
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE));
+    HWND done = ConfirmSetup(run);
+    ASSERT_NE(nullptr, done);
+    EXPECT_TRUE(shell.NothingOpened());
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+    EXPECT_EQ(Quoted(std::string(programs) + "\\Vexlor"), shell.Opened());
 }
 
 TEST(ContextItemsDialogTest, ShowsDefaultsAndWritesOnlyOnConfirm) {
@@ -430,24 +663,6 @@ TEST(DialogHelpTest, EachDialogAsksForItsOwnTopic) {
         harness::PressKey(setup, VK_ESCAPE);
         EXPECT_TRUE(run.Ends());
     }
-}
-
-// The programs a process started that still run, but for Wine's menu builder,
-// which Wine starts for every shortcut saved.
-std::vector<std::string> ChildPrograms(DWORD parent) {
-    std::vector<std::string> children;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32First(snapshot, &entry); more;
-         more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == parent &&
-            _stricmp(entry.szExeFile, "winemenubuilder.exe") != 0) {
-            children.push_back(entry.szExeFile);
-        }
-    }
-    CloseHandle(snapshot);
-    return children;
 }
 
 // A silent setup confirms both dialogs itself, saves and applies the loaded

@@ -237,18 +237,22 @@ TEST_F(CharactersTest, CopyWideIsBounded) {
     EXPECT_EQ(std::wstring(dest), L"z");
 }
 
-// The test program's own name picks the family: "<name>_9x.exe" runs as Windows 98.
+// The test program's own name picks the family: "<name>_9x.exe" runs as Windows 98. On
+// the NT family the major version is the one the older GetVersion reports.
 TEST_F(CharactersTest, WinNtMajorVersionFollowsTheFamily) {
     char path[kPathSize];
     ASSERT_TRUE(GetProgramPath(path, sizeof(path)));
     std::string name = GetNamePart(path);
     bool runsAs9x = name.size() > 7 && name.compare(name.size() - 7, 7, "_9x.exe") == 0;
+    DWORD version = GetVersion();
+    const DWORD kWin9xFamilyBit = 0x80000000u;  // clear on the NT family
+    EXPECT_EQ(runsAs9x, (version & kWin9xFamilyBit) != 0);
     if (runsAs9x) {
         EXPECT_EQ(WinNtMajorVersion(), 0);
     } else {
         EXPECT_GE(WinNtMajorVersion(), 4);
+        EXPECT_EQ(WinNtMajorVersion(), LOBYTE(LOWORD(version)));
     }
-    EXPECT_EQ(WinNtMajorVersion(), WinNtMajorVersion());
 }
 
 TEST_F(CharactersTest, FileExists) {

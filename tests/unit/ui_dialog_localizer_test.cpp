@@ -2,9 +2,11 @@
 
 #include "harness/harness.h"
 #include "lang/language_resources.h"
+#include "setup/dialog_hook.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,18 @@ struct Entry {
     std::string translation;
 };
 
-// A language file written for one test and loaded into a language object of its own.
+// The direction entry that lays the dialogs out right to left.
+const char kRightToLeftLine[] = "50a17ae8=\"RTL\"\r\n";
+
+// A language file written for one test and loaded into a language object of its own;
+// extraLines are added as they stand.
 class LanguageFile {
   public:
-    explicit LanguageFile(const std::vector<Entry>& entries) {
+    explicit LanguageFile(const std::vector<Entry>& entries, const std::string& extraLines = "") {
         char folder[MAX_PATH];
         GetTempPathA(sizeof(folder), folder);
         path_ = std::string(folder) + "ui_localizer_test.lng";
-        std::string bytes = "Test translations\r\n***messages***\r\n";
+        std::string bytes = "Test translations\r\n***messages***\r\n" + extraLines;
         for (const Entry& entry : entries) {
             bytes += DialogKey(entry.dialogName, entry.text) + "=\"" + entry.translation + "\"\r\n";
         }
@@ -52,10 +58,6 @@ class LanguageFile {
   private:
     std::string path_;
 };
-
-TEST(DialogLocalizerTest, KeyOfTheSizeEntryMatchesTheFileFormat) {
-    EXPECT_EQ("9b889d24", DialogKey("SETUPDLG", ""));
-}
 
 RECT Rect(int left, int top, int right, int bottom) {
     RECT rect = {left, top, right, bottom};
@@ -98,12 +100,27 @@ TEST(DialogLocalizerTest, ScalesDialogAndChildren) {
     }
 }
 
+// Products beyond 32 bits: 294 x 10,000,000 and 175 x 50,000,000 still give exact
+// sizes; sizes beyond 32 bits stop at the largest and the smallest int.
 TEST(DialogLocalizerTest, HugePercentagesDoNotOverflow) {
+    struct Case {
+        int horizontal;
+        int vertical;
+        SIZE dialog;
+    };
+    const Case cases[] = {
+        {10000000, 50000000, {29400007, 87500026}},
+        {2000000000, -2000000000, {2147483647, -2147483647 - 1}},
+    };
     RECT client = Rect(0, 0, 294, 175);
     DialogFrame frame = MeasureDialogFrame(Rect(0, 0, 300, 200), client);
-    SIZE size = ScaleDialogSize(frame, client, 2000000000, -2000000000);
-    EXPECT_GT(size.cx, 0);
-    EXPECT_LT(size.cy, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizontal);
+        SIZE size = ScaleDialogSize(frame, client, c.horizontal, c.vertical);
+        EXPECT_EQ(c.dialog.cx, size.cx);
+        EXPECT_EQ(c.dialog.cy, size.cy);
+    }
+    EXPECT_EQ(50500000, ScaleListHeight(Rect(0, 20, 10, 120), 50000000));
 }
 
 TEST(DialogLocalizerTest, ListHeightOfADropDownComboBox) {
@@ -145,12 +162,21 @@ INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
 
-// A dialog made from the program's own template, destroyed at the end of the test.
-class TemplateDialog {
+// Registers the class of the setup dialog's explanation for as long as it lives.
+class RichEditLibrary {
   public:
-    explicit TemplateDialog(const char* name)
-        : window(CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, QuietDialogProc, 0)) {
-    }
+    RichEditLibrary() : module_(LoadLibraryA("riched32.dll")) {}
+    ~RichEditLibrary() { FreeLibrary(module_); }
+
+  private:
+    HMODULE module_;
+};
+
+// A dialog made from the program's own template, destroyed at the end of the test.
+class TemplateDialog : private RichEditLibrary {
+  public:
+    explicit TemplateDialog(const char* name, DLGPROC procedure = QuietDialogProc)
+        : window(CreateDialogParamA(GetModuleHandleA(nullptr), name, nullptr, procedure, 0)) {}
     ~TemplateDialog() { DestroyWindow(window); }
 
     std::vector<HWND> Children() const {
@@ -194,6 +220,27 @@ TEST(DialogLocalizerTest, TranslatesTitleAndTextsButNotEmptyTexts) {
     EXPECT_EQ("Cancel", WindowText(GetDlgItem(dialog.window, IDCANCEL)));
     EXPECT_EQ(harness::Gbk("确定"), WindowText(GetDlgItem(dialog.window, IDOK)));
     EXPECT_EQ("", WindowText(emptyStatic));
+}
+
+// Keys written out as a translator's file has them, for texts of the program's own templates.
+TEST(DialogLocalizerTest, FindsTheKeysOfTheFileFormat) {
+    LanguageFile file({},
+                      "9b889d24=\"115*100\"\r\n"    // size entry of SETUPDLG
+                      "e08794f9=\"Cancel\"\r\n"     // "取消" in CONTEXTITEMS
+                      "31e0ff52=\"&Finish\"\r\n");  // "完成" in DONEDLG
+    int horizontal = 0;
+    int vertical = 0;
+    EXPECT_TRUE(GetDialogScale(file.language, "SETUPDLG", horizontal, vertical));
+    EXPECT_EQ(115, horizontal);
+    EXPECT_EQ(100, vertical);
+    TemplateDialog items("CONTEXTITEMS");
+    TemplateDialog done("DONEDLG");
+    ASSERT_NE(nullptr, items.window);
+    ASSERT_NE(nullptr, done.window);
+    LocalizeDialog(file.language, items.window, "CONTEXTITEMS", false);
+    LocalizeDialog(file.language, done.window, "DONEDLG", false);
+    EXPECT_EQ("Cancel", WindowText(GetDlgItem(items.window, IDCANCEL)));
+    EXPECT_EQ("&Finish", WindowText(GetDlgItem(done.window, IDOK)));
 }
 
 TEST(DialogLocalizerTest, PageKeepsItsTitleAndSize) {
@@ -272,6 +319,94 @@ TEST(DialogLocalizerTest, ScalesARealDialogInClientCoordinates) {
             EXPECT_EQ((before[i].top - before[0].top) * c.vertical, after.top - firstAfter.top);
             EXPECT_EQ((before[i].right - before[i].left + 1) * c.horizontal,
                       after.right - after.left);
+        }
+    }
+}
+
+// The language that LocalizingDialogProc applies, set around each dialog's creation:
+// WM_SETFONT carries no creation parameter.
+const LanguageResources* HookLanguage = nullptr;
+const char* HookDialogName = nullptr;
+
+// As the program's dialog hook: the layout direction once the font is set, before any
+// control exists, then the translation and the size entry.
+INT_PTR CALLBACK LocalizingDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_SETFONT) {
+        SetRtlLayout(*HookLanguage, dialog);
+    } else if (message == WM_INITDIALOG) {
+        LocalizeDialog(*HookLanguage, dialog, HookDialogName, false);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A child's place measured from the dialog window's leading edge: its left edge left to
+// right, its right edge right to left.
+struct Place {
+    int lead;
+    int top;
+    int width;
+    int height;
+};
+
+bool operator==(const Place& a, const Place& b) {
+    return a.lead == b.lead && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+    return out << "{lead " << place.lead << ", top " << place.top << ", " << place.width << " x "
+               << place.height << "}";
+}
+
+std::vector<Place> PlacesFromTheLeadingEdge(HWND dialog) {
+    bool mirrored = (GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    RECT window;
+    GetWindowRect(dialog, &window);
+    std::vector<Place> places;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        int lead = mirrored ? window.right - rect.right : rect.left - window.left;
+        places.push_back(
+            {lead, rect.top - window.top, rect.right - rect.left, rect.bottom - rect.top});
+    }
+    places.push_back({0, 0, window.right - window.left, window.bottom - window.top});
+    return places;
+}
+
+std::vector<Place> LocalizedPlaces(const char* dialogName, const LanguageFile& file,
+                                   bool mirrored) {
+    HookLanguage = &file.language;
+    HookDialogName = dialogName;
+    TemplateDialog dialog(dialogName, LocalizingDialogProc);
+    EXPECT_NE(nullptr, dialog.window);
+    if (dialog.window == nullptr) {
+        return {};
+    }
+    bool isMirrored = (GetWindowLongA(dialog.window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    EXPECT_EQ(mirrored, isMirrored);
+    return PlacesFromTheLeadingEdge(dialog.window);
+}
+
+// Scaled right to left, every control is the mirror image of its place left to right.
+TEST(DialogLocalizerTest, RightToLeftWithASizeEntryIsTheMirrorImage) {
+    const char* const dialogs[] = {"SETUPDLG", "DONEDLG", "CONTEXTITEMS"};
+    const char* const entries[] = {"130*120", "85*90"};
+    for (const char* name : dialogs) {
+        for (const char* entry : entries) {
+            SCOPED_TRACE(std::string(name) + " " + entry);
+            std::vector<Place> leftToRight;
+            {
+                LanguageFile file({{name, "", entry}});
+                leftToRight = LocalizedPlaces(name, file, false);
+            }
+            LanguageFile file({{name, "", entry}}, kRightToLeftLine);
+            ASSERT_TRUE(file.language.RightToLeft);
+            std::vector<Place> rightToLeft = LocalizedPlaces(name, file, true);
+            ASSERT_EQ(leftToRight.size(), rightToLeft.size());
+            for (size_t i = 0; i < leftToRight.size(); ++i) {
+                EXPECT_EQ(leftToRight[i], rightToLeft[i]) << "child " << i;
+            }
         }
     }
 }
