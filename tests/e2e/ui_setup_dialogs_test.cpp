@@ -673,9 +673,12 @@ TEST(SilentSetupTest, AppliesTheLoadedChoicesWithoutWindows) {
     SetSettingDword("Setup\\.zip", "Set", 0);
     SetSettingDword("Setup\\.cab", "Set", 7);
     SetupRun run("silent", "/setup /s");
+    // What the shell is asked to open, rather than the programs started: Wine may
+    // start its desktop process as a child of the first program to make a window.
+    ShellStandIn shell(run.installation);
     run.Start();
     EXPECT_TRUE(run.Ends());
-    EXPECT_EQ(std::vector<std::string>(), ChildPrograms(run.program->Id()));
+    EXPECT_TRUE(shell.NothingOpened()) << shell.Opened();
     EXPECT_EQ(1u, GetSettingDword("Setup\\Links", "Programs", 99));
     EXPECT_EQ(0u, GetSettingDword("Setup\\.zip", "Set", 99));
     EXPECT_EQ(1u, GetSettingDword("Setup\\.cab", "Set", 99));
