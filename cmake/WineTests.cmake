@@ -33,9 +33,10 @@ function(add_wine_test_program name)
             set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
         endif()
         add_test(NAME ${name}_${family} COMMAND wine ${exe})
+        # The association round trip alone runs 1,000 random states per family.
         set_tests_properties(${name}_${family} PROPERTIES
             ENVIRONMENT "${WINE_TEST_ENV};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            TIMEOUT 900)
+            TIMEOUT 2400)
     endforeach()
 endfunction()
 

@@ -68,8 +68,8 @@ const int kVxaRow = 0;
 // Beside those four, the record keeps the previous state whole, with each
 // value's type and bytes: the default value and "Content Type" in the subkey
 // "Previous", and the New menu entry, from the moment Vexlor's replaces it, in
-// "Previous\ShellNew". A record without "Previous" was made by an older setup
-// and is handed back by the four values alone.
+// "Previous\ShellNew". A record of a key that existed but without "Previous"
+// was made by an older setup and is handed back by the four values alone.
 const char kPreviousKey[] = "Previous";
 // 1 once Vexlor's New menu entry has replaced the one kept in the record.
 const char kNewMenuValue[] = "NewMenu";
@@ -134,14 +134,19 @@ void SaveOwnerValues(const ExtensionKeys& keys) {
                      fileName[0] == '\0' && hasNullFile ? nullFileMark : fileName);
 }
 
+bool SavePreviousValues(const ExtensionKeys& keys) {
+    CreateRegKey(HKEY_CURRENT_USER, keys.previous);
+    return CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous, "") &&
+           CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous,
+                        kContentType);
+}
+
 // False when a value is too long to be kept whole: the extension is then not
 // taken over, so that nothing of it is lost.
 bool SaveRecord(const ExtensionKeys& keys) {
     DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
-    CreateRegKey(HKEY_CURRENT_USER, keys.previous);
-    if (!CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous, "") ||
-        !CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous,
-                      kContentType)) {
+    // A key that does not exist has nothing to keep: "Exist" 0 says it all.
+    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.extension) && !SavePreviousValues(keys)) {
         DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
         return false;
     }
@@ -202,7 +207,8 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
 // when it cannot be kept whole, and it then stays in place.
 bool SetNewMenuEntryAside(const ExtensionKeys& keys) {
     const bool ownEntry = GetSettingDword(keys.record, kNewMenuValue, 0) != 0;
-    // An older setup's record cannot hold the entry: it is replaced as it always was.
+    // Without "Previous" the key did not exist before Vexlor's, or an older
+    // setup made the record: the entry is replaced as it always was.
     if (ownEntry || !RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
         DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
         return true;
