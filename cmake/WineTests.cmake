@@ -45,9 +45,10 @@ function(add_wine_runs name suffix environment filter)
             set(exe $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
         endif()
         add_test(NAME ${name}${suffix}_${family} COMMAND wine ${exe} --gtest_filter=${filter})
+        # The association round trip alone runs 1,000 random states per family.
         set_tests_properties(${name}${suffix}_${family} PROPERTIES
             ENVIRONMENT "${environment};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            LABELS wine TIMEOUT 900)
+            LABELS wine TIMEOUT 2400)
     endforeach()
 endfunction()
 

@@ -48,13 +48,16 @@ static bool CloseKey(HKEY key) {
     return key != nullptr && RegCloseKey(key) == ERROR_SUCCESS;
 }
 
-static void SetValue(HKEY root, const char* keyPath, const char* valueName, DWORD type,
+static bool SetValue(HKEY root, const char* keyPath, const char* valueName, DWORD type,
                      const void* data, DWORD size) {
     HKEY key = CreateKeyForWrite(root, keyPath);
-    if (key != nullptr) {
-        RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size);
-        CloseKey(key);
+    if (key == nullptr) {
+        return false;
     }
+    bool written = RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) ==
+                   ERROR_SUCCESS;
+    CloseKey(key);
+    return written;
 }
 
 void SetRegString(HKEY root, const char* keyPath, const char* valueName, const char* text) {
@@ -197,6 +200,22 @@ void DeleteRegTree(HKEY root, const char* keyPath) {
     } while (DeletedInPass != 0);
 }
 
+void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath) {
+    HKEY key = OpenKeyForRead(root, keyPath);
+    if (key == nullptr) {
+        return;
+    }
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                  &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                 subkeys == 0 && values == 0;
+    CloseKey(key);
+    if (empty) {
+        DeleteRegKey(root, keyPath);
+    }
+}
+
 bool RegKeyExists(HKEY root, const char* keyPath) {
     char fullName[kKeyNameSize];
     HKEY key = nullptr;
@@ -223,4 +242,87 @@ bool GetSettingString(const char* keyPath, const char* valueName, char* buffer,
 
 DWORD GetSettingDword(const char* keyPath, const char* valueName, DWORD defaultNumber) {
     return GetRegDword(HKEY_CURRENT_USER, keyPath, valueName, defaultNumber);
+}
+
+void CreateRegKey(HKEY root, const char* keyPath) {
+    CloseKey(CreateKeyForWrite(root, keyPath));
+}
+
+// One value at a time passes through here; a copy never holds it across calls.
+static BYTE CopiedValue[kMaxCopiedValue];
+// Value names of up to 255 characters, as every Windows version takes them.
+const int kValueNameSize = 256;
+const int kSubkeyNameSize = 256;
+
+bool CopyRegValue(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* toPath,
+                  const char* valueName) {
+    HKEY key = OpenKeyForRead(fromRoot, fromPath);
+    DWORD type = REG_NONE;
+    DWORD size = sizeof(CopiedValue);
+    LONG result = key == nullptr
+                      ? ERROR_FILE_NOT_FOUND
+                      : RegQueryValueExA(key, valueName, nullptr, &type, CopiedValue, &size);
+    CloseKey(key);
+    if (result == ERROR_FILE_NOT_FOUND) {
+        DeleteRegValue(toRoot, toPath, valueName);
+        return true;
+    }
+    return result == ERROR_SUCCESS && SetValue(toRoot, toPath, valueName, type, CopiedValue, size);
+}
+
+static bool CopyValues(HKEY from, HKEY to) {
+    bool whole = true;
+    for (DWORD index = 0;; ++index) {
+        char name[kValueNameSize];
+        DWORD nameLength = sizeof(name);
+        DWORD type = REG_NONE;
+        DWORD size = sizeof(CopiedValue);
+        LONG result =
+            RegEnumValueA(from, index, name, &nameLength, nullptr, &type, CopiedValue, &size);
+        if (result == ERROR_NO_MORE_ITEMS) {
+            return whole;
+        }
+        if (result != ERROR_SUCCESS) {
+            if (result != ERROR_MORE_DATA) {
+                return false;
+            }
+            whole = false;
+            continue;
+        }
+        whole = RegSetValueExA(to, name, 0, type, CopiedValue, size) == ERROR_SUCCESS && whole;
+    }
+}
+
+static bool CopySubkeys(HKEY from, HKEY fromRoot, const char* fromPath, HKEY toRoot,
+                        const char* toPath) {
+    bool whole = true;
+    for (DWORD index = 0;; ++index) {
+        char name[kSubkeyNameSize];
+        DWORD length = sizeof(name);
+        LONG result = RegEnumKeyExA(from, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) {
+            return whole;
+        }
+        if (result != ERROR_SUCCESS) {
+            return false;
+        }
+        char fromChild[kKeyNameSize];
+        char toChild[kKeyNameSize];
+        whole = FormatText(fromChild, sizeof(fromChild), "%s\\%s", fromPath, name) &&
+                FormatText(toChild, sizeof(toChild), "%s\\%s", toPath, name) &&
+                CopyRegTree(fromRoot, fromChild, toRoot, toChild) && whole;
+    }
+}
+
+bool CopyRegTree(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* toPath) {
+    HKEY from = OpenKeyForRead(fromRoot, fromPath);
+    if (from == nullptr) {
+        return false;
+    }
+    HKEY to = CreateKeyForWrite(toRoot, toPath);
+    bool whole = to != nullptr && CopyValues(from, to);
+    CloseKey(to);
+    whole = to != nullptr && CopySubkeys(from, fromRoot, fromPath, toRoot, toPath) && whole;
+    CloseKey(from);
+    return whole;
 }

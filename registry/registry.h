@@ -27,7 +27,24 @@ DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* 
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName);
 void DeleteRegKey(HKEY root, const char* keyPath);
 void DeleteRegTree(HKEY root, const char* keyPath);
+// Deletes the key only when it holds neither values nor subkeys.
+void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath);
 bool RegKeyExists(HKEY root, const char* keyPath);
+
+// Copying keeps every value's type and bytes. A value longer than this, or a
+// name that does not fit, is never copied cut: the copy reports failure instead.
+const DWORD kMaxCopiedValue = 64 * 1024;
+// Creates the key (and its missing parents) with nothing in it.
+void CreateRegKey(HKEY root, const char* keyPath);
+// Copies one value to another key, creating that key; when the source value is
+// missing, the target value is deleted. False, and the target left as it was,
+// when the value cannot be copied whole.
+bool CopyRegValue(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* toPath,
+                  const char* valueName);
+// Copies a key with all its values and subkeys over the target key, creating
+// it; what the target holds besides stays. False when something could not be
+// copied whole (it is then left out).
+bool CopyRegTree(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* toPath);
 
 void SetSettingString(const char* keyPath, const char* valueName, const char* text);
 void SetSettingDword(const char* keyPath, const char* valueName, DWORD number);

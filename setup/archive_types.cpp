@@ -5,6 +5,7 @@
 const char kArchiveProgId[] = "Vexlor";
 const char kZipProgId[] = "Vexlor.ZIP";
 const char kRecoveryProgId[] = "Vexlor.REV";
+const char kRecoveryExtension[] = ".rev";
 
 const ArchiveType ArchiveTypeTable[kArchiveTypeCount] = {
     {".vxa", kArchiveProgId},              // VXA

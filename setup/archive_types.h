@@ -7,9 +7,10 @@
 #include "setup/setup_options.h"
 
 // The program identifiers that associated extensions point at.
-extern const char kArchiveProgId[];   // "Vexlor": every type but ZIP
-extern const char kZipProgId[];       // "Vexlor.ZIP"
-extern const char kRecoveryProgId[];  // "Vexlor.REV": recovery volumes, claimed by ".rev"
+extern const char kArchiveProgId[];      // "Vexlor": every type but ZIP
+extern const char kZipProgId[];          // "Vexlor.ZIP"
+extern const char kRecoveryProgId[];     // "Vexlor.REV": recovery volumes, claimed by ".rev"
+extern const char kRecoveryExtension[];  // ".rev"
 
 struct ArchiveType {
     const char* extensions;  // dot-led items, the primary extension first: ".gz.tgz"

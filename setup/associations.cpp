@@ -23,7 +23,7 @@ const char kShellNewValue[] = "ShellNew";
 // Recorded as "ShellNew" when the New menu entry had a "NullFile" but no file.
 const char kNullFileMark = '*';
 
-// Read limits: a value that does not fit counts as absent.
+// Read limits of those values: a value that does not fit counts as absent.
 const int kOwnerSize = 512;  // the former default value and "Content Type"
 const int kNullFileSize = 10;
 const int kAssociatedSize = 80;
@@ -31,7 +31,7 @@ const int kAssociatedSize = 80;
 // Old-style volumes of VXA archives: ".v00", ".v01" and so on.
 const int kClaimedVolumesNt = 30;
 const int kClaimedVolumes9x = 100;
-const int kVolumeCount = 100;  // handing back visits all of them on either family
+const int kVolumeCount = 100;  // handing back looks at all of them on either family
 
 // Empty archives for the New menu. Their first bytes are stored at run time, so
 // that the program's image never holds a complete archive signature.
@@ -65,15 +65,47 @@ const int kNewMenuRowCount = sizeof(kNewMenuTemplates) / sizeof(kNewMenuTemplate
 const int kTemplateReadSize = 32;  // more than either template
 const int kVxaRow = 0;
 
+// Beside those four, the record keeps the previous state whole, with each
+// value's type and bytes: the default value and "Content Type" in the subkey
+// "Previous", and the New menu entry, from the moment Vexlor's replaces it, in
+// "Previous\ShellNew". A record of a key that existed but without "Previous"
+// was made by an older setup and is handed back by the four values alone.
+const char kPreviousKey[] = "Previous";
+// 1 once Vexlor's New menu entry has replaced the one kept in the record.
+const char kNewMenuValue[] = "NewMenu";
+const int kNoNewMenuRow = -1;
+
 // The keys of one extension: its own, its New menu entry and its record.
 struct ExtensionKeys {
     const char* extension;
     char shellNew[kKeyNameSize];
     char record[kKeyNameSize];
+    char previous[kKeyNameSize];
+    char previousShellNew[kKeyNameSize];
 };
+
+bool MakeExtensionKeys(const char* extension, ExtensionKeys& keys) {
+    keys.extension = extension;
+    return FormatText(keys.shellNew, sizeof(keys.shellNew), "%s\\ShellNew", extension) &&
+           FormatSetupKey(extension, keys.record, sizeof(keys.record)) &&
+           FormatText(keys.previous, sizeof(keys.previous), "%s\\%s", keys.record, kPreviousKey) &&
+           FormatText(keys.previousShellNew, sizeof(keys.previousShellNew), "%s\\ShellNew",
+                      keys.previous);
+}
 
 bool IsVexlorProgId(const char* text) {
     return CompareNames(text, kArchiveProgId) == 0 || CompareNames(text, kZipProgId) == 0;
+}
+
+// All three of Vexlor's program identifiers, ".rev"'s included.
+bool NamesVexlor(const char* text) {
+    return IsVexlorProgId(text) || CompareNames(text, kRecoveryProgId) == 0;
+}
+
+bool OwnedByVexlor(const char* extension) {
+    char owner[kAssociatedSize];
+    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
+    return NamesVexlor(owner);
 }
 
 void StoreTemplateFirstBytes() {
@@ -82,7 +114,9 @@ void StoreTemplateFirstBytes() {
     }
 }
 
-void SaveRecord(const ExtensionKeys& keys) {
+// The four values that every setup has kept, with their read limits, so that
+// Vexlor itself and older setups still find them.
+void SaveOwnerValues(const ExtensionKeys& keys) {
     char type[kOwnerSize];
     char content[kOwnerSize];
     char fileName[kPathSize];
@@ -100,22 +134,56 @@ void SaveRecord(const ExtensionKeys& keys) {
                      fileName[0] == '\0' && hasNullFile ? nullFileMark : fileName);
 }
 
+bool SavePreviousValues(const ExtensionKeys& keys) {
+    CreateRegKey(HKEY_CURRENT_USER, keys.previous);
+    return CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous, "") &&
+           CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous,
+                        kContentType);
+}
+
+// False when a value is too long to be kept whole: the extension is then not
+// taken over, so that nothing of it is lost.
+bool SaveRecord(const ExtensionKeys& keys) {
+    DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
+    // A key that does not exist has nothing to keep: "Exist" 0 says it all.
+    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.extension) && !SavePreviousValues(keys)) {
+        DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
+        return false;
+    }
+    DeleteRegValue(HKEY_CURRENT_USER, keys.record, kNewMenuValue);
+    SaveOwnerValues(keys);
+    return true;
+}
+
+// A repeated setup never records Vexlor as its own previous owner.
+bool TakeExtension(const ExtensionKeys& keys, const char* progId, bool dropContentType) {
+    if (!OwnedByVexlor(keys.extension) && !SaveRecord(keys)) {
+        return false;
+    }
+    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", progId);
+    if (dropContentType) {
+        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
+    }
+    return true;
+}
+
 // Calls visit for each volume extension from ".v00" up to count.
 template <typename Visit>
 void ForEachVolume(int count, Visit visit) {
     for (int number = 0; number < count; ++number) {
         char volume[kExtensionSize];
+        ExtensionKeys keys;
         FormatText(volume, sizeof(volume), ".v%02d", number);
-        visit(volume);
+        if (MakeExtensionKeys(volume, keys)) {
+            visit(keys);
+        }
     }
 }
 
 void ClaimVolumes() {
     int count = WinNtMajorVersion() != 0 ? kClaimedVolumesNt : kClaimedVolumes9x;
-    ForEachVolume(count, [](const char* volume) {
-        SetRegString(HKEY_CLASSES_ROOT, volume, "", kArchiveProgId);
-        DeleteRegValue(HKEY_CLASSES_ROOT, volume, kContentType);
-    });
+    ForEachVolume(count,
+                  [](const ExtensionKeys& keys) { TakeExtension(keys, kArchiveProgId, true); });
 }
 
 // Writes the template file beside the program unless something of that name is
@@ -135,36 +203,60 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
     SetRegString(HKEY_CLASSES_ROOT, shellNewKey, kFileNameValue, path);
 }
 
-void InstallNewMenuEntry(const NewMenuTemplate& entry, const char* shellNewKey) {
-    DeleteRegKey(HKEY_CLASSES_ROOT, shellNewKey);
+// Keeps the entry that Vexlor's is about to replace, whole, in the record; false
+// when it cannot be kept whole, and it then stays in place.
+bool SetNewMenuEntryAside(const ExtensionKeys& keys) {
+    const bool ownEntry = GetSettingDword(keys.record, kNewMenuValue, 0) != 0;
+    // Without "Previous" the key did not exist before Vexlor's, or an older
+    // setup made the record: the entry is replaced as it always was.
+    if (ownEntry || !RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
+        DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
+        return true;
+    }
+    DeleteRegTree(HKEY_CURRENT_USER, keys.previousShellNew);
+    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.shellNew) &&
+        !CopyRegTree(HKEY_CLASSES_ROOT, keys.shellNew, HKEY_CURRENT_USER, keys.previousShellNew)) {
+        DeleteRegTree(HKEY_CURRENT_USER, keys.previousShellNew);
+        return false;
+    }
+    SetSettingDword(keys.record, kNewMenuValue, 1);
+    DeleteRegTree(HKEY_CLASSES_ROOT, keys.shellNew);
+    return true;
+}
+
+void InstallNewMenuEntry(const NewMenuTemplate& entry, const ExtensionKeys& keys) {
+    if (!SetNewMenuEntryAside(keys)) {
+        return;
+    }
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     if (UsesTemplateFiles(version.dwMajorVersion, version.dwMinorVersion)) {
-        InstallTemplateFile(entry, shellNewKey);
+        InstallTemplateFile(entry, keys.shellNew);
     } else {
-        SetRegBinary(HKEY_CLASSES_ROOT, shellNewKey, kDataValue, entry.bytes, entry.size);
+        SetRegBinary(HKEY_CLASSES_ROOT, keys.shellNew, kDataValue, entry.bytes, entry.size);
     }
 }
 
 void Associate(const ExtensionKeys& keys, int row, const SetupOptions& options) {
-    // A repeated setup never records Vexlor as its own previous owner.
-    if (!IsAssociated(keys.extension)) {
-        SaveRecord(keys);
+    if (!TakeExtension(keys, ArchiveTypeTable[row].progId, true)) {
+        return;
     }
-    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", ArchiveTypeTable[row].progId);
-    DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
     if (row == kVxaRow) {
         ClaimVolumes();
     }
     if (row < kNewMenuRowCount && options.Flags[kShellExtensionFlag]) {
-        InstallNewMenuEntry(kNewMenuTemplates[row], keys.shellNew);
+        InstallNewMenuEntry(kNewMenuTemplates[row], keys);
     }
 }
 
-// On the older systems the New menu entry holds the template itself; handing
-// back removes it, but never a "Data" value that another program wrote.
-void RemoveTemplateData(const NewMenuTemplate& entry, const char* shellNewKey) {
+// On the older systems the New menu entry holds the template itself; only
+// Vexlor's own bytes go.
+void RemoveTemplateData(int row, const char* shellNewKey) {
+    if (row < 0 || row >= kNewMenuRowCount) {
+        return;
+    }
+    const NewMenuTemplate& entry = kNewMenuTemplates[row];
     unsigned char data[kTemplateReadSize];
     DWORD size = GetRegBinary(HKEY_CLASSES_ROOT, shellNewKey, kDataValue, data, sizeof(data));
     if (size == entry.size && memcmp(data, entry.bytes, size) == 0) {
@@ -172,13 +264,77 @@ void RemoveTemplateData(const NewMenuTemplate& entry, const char* shellNewKey) {
     }
 }
 
-void RestoreNewMenuEntry(const ExtensionKeys& keys, int row) {
+void RemoveOwnNewMenuEntry(const ExtensionKeys& keys, int row) {
+    DeleteRegValue(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue);
+    RemoveTemplateData(row, keys.shellNew);
+    DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.shellNew);
+}
+
+// A key that did not exist before loses what Vexlor put there, and goes when
+// nothing else is left in it (the shell may have added "OpenWithProgids", say).
+void RemoveExtension(const ExtensionKeys& keys, int row) {
+    if (row >= 0 && row < kNewMenuRowCount) {
+        RemoveOwnNewMenuEntry(keys, row);
+    }
+    DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, "");
+    DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.extension);
+}
+
+void RestorePreviousState(const ExtensionKeys& keys, int row) {
+    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, "");
+    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, kContentType);
+    if (GetSettingDword(keys.record, kNewMenuValue, 0) == 0) {
+        return;  // the New menu entry was never Vexlor's
+    }
+    RemoveOwnNewMenuEntry(keys, row);
+    if (RegKeyExists(HKEY_CURRENT_USER, keys.previousShellNew)) {
+        CopyRegTree(HKEY_CURRENT_USER, keys.previousShellNew, HKEY_CLASSES_ROOT, keys.shellNew);
+    }
+}
+
+// False when the record is of an older setup's kind, or missing.
+bool HandBackFromRecord(const ExtensionKeys& keys, int row) {
+    if (GetSettingDword(keys.record, kExistValue, 1) == 0) {
+        RemoveExtension(keys, row);
+        return true;
+    }
+    if (!RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
+        return false;
+    }
+    RestorePreviousState(keys, row);
+    return true;
+}
+
+// The previous owner as an older setup recorded it, read with its read limits.
+struct OwnerValues {
+    DWORD exist;
+    char type[kOwnerSize];
+    char content[kOwnerSize];
+};
+
+void ReadOwnerValues(const ExtensionKeys& keys, OwnerValues& owner) {
+    // Without a record the extension counts as having existed with no owner.
+    owner.exist = GetSettingDword(keys.record, kExistValue, 1);
+    GetSettingString(keys.record, kTypeValue, owner.type, "", sizeof(owner.type));
+    GetSettingString(keys.record, kContentValue, owner.content, "", sizeof(owner.content));
+    if (NamesVexlor(owner.type)) {
+        owner.type[0] = '\0';
+    }
+}
+
+void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
+    OwnerValues owner;
+    ReadOwnerValues(keys, owner);
+    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner.type);
+    if (owner.content[0] != '\0') {
+        SetRegString(HKEY_CLASSES_ROOT, keys.extension, kContentType, owner.content);
+    } else {
+        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
+    }
     char shellNew[kPathSize];
     GetSettingString(keys.record, kShellNewValue, shellNew, "", sizeof(shellNew));
     DeleteRegValue(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue);
-    if (row < kNewMenuRowCount) {
-        RemoveTemplateData(kNewMenuTemplates[row], keys.shellNew);
-    }
+    RemoveTemplateData(row, keys.shellNew);
     if (shellNew[0] == kNullFileMark) {
         SetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kNullFileValue, "");
     } else if (shellNew[0] != '\0') {
@@ -186,62 +342,35 @@ void RestoreNewMenuEntry(const ExtensionKeys& keys, int row) {
     }
 }
 
-void RestoreOwner(const ExtensionKeys& keys, int row, const char* type, const char* content) {
-    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", type);
-    if (content[0] != '\0') {
-        SetRegString(HKEY_CLASSES_ROOT, keys.extension, kContentType, content);
-    } else {
-        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
-    }
-    RestoreNewMenuEntry(keys, row);
-}
-
-// A key that the shell extended since the takeover (with "OpenWithProgids", say)
-// cannot go as a single key; it must at least stop naming Vexlor.
-void RemoveExtension(const ExtensionKeys& keys) {
-    DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
-    DeleteRegKey(HKEY_CLASSES_ROOT, keys.extension);
-    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.extension)) {
-        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, "");
-    }
-}
-
-// The volumes follow the previous owner of ".vxa", or go when it had none.
-void HandBackVolumes(const char* type, const char* content) {
-    ForEachVolume(kVolumeCount, [type, content](const char* volume) {
-        if (type[0] == '\0') {
-            DeleteRegKey(HKEY_CLASSES_ROOT, volume);
-            return;
-        }
-        SetRegString(HKEY_CLASSES_ROOT, volume, "", type);
-        if (content[0] != '\0') {
-            SetRegString(HKEY_CLASSES_ROOT, volume, kContentType, content);
-        }
-    });
-}
-
 void HandBack(const ExtensionKeys& keys, int row) {
     // An extension that another program owns is never touched.
-    if (!IsAssociated(keys.extension)) {
+    if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, row)) {
+        RestoreOwnerValues(keys, row);
+    }
+}
+
+// A volume that an older setup claimed has no record of its own: it follows
+// the previous owner of ".vxa", or loses Vexlor's value.
+void FollowVxa(const ExtensionKeys& volume, const OwnerValues& vxa) {
+    if (vxa.exist == 0 || vxa.type[0] == '\0') {
+        RemoveExtension(volume, kNoNewMenuRow);
         return;
     }
-    // Without a record the extension counts as having existed with no owner.
-    DWORD exist = GetSettingDword(keys.record, kExistValue, 1);
-    char type[kOwnerSize];
-    char content[kOwnerSize];
-    GetSettingString(keys.record, kTypeValue, type, "", sizeof(type));
-    GetSettingString(keys.record, kContentValue, content, "", sizeof(content));
-    if (IsVexlorProgId(type)) {
-        type[0] = '\0';
+    SetRegString(HKEY_CLASSES_ROOT, volume.extension, "", vxa.type);
+    if (vxa.content[0] != '\0') {
+        SetRegString(HKEY_CLASSES_ROOT, volume.extension, kContentType, vxa.content);
     }
-    if (exist != 0) {
-        RestoreOwner(keys, row, type, content);
-    } else {
-        RemoveExtension(keys);
-    }
-    if (row == kVxaRow) {
-        HandBackVolumes(exist != 0 ? type : "", content);
-    }
+}
+
+// Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT family.
+void HandBackVolumes(const ExtensionKeys& vxaKeys) {
+    OwnerValues vxa;
+    ReadOwnerValues(vxaKeys, vxa);
+    ForEachVolume(kVolumeCount, [&vxa](const ExtensionKeys& keys) {
+        if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, kNoNewMenuRow)) {
+            FollowVxa(keys, vxa);
+        }
+    });
 }
 
 }  // namespace
@@ -252,18 +381,36 @@ void ApplyAssociations(const SetupOptions& options) {
         char extension[kExtensionSize];
         const char* rest = ArchiveTypeTable[row].extensions;
         while ((rest = NextExtension(rest, extension, sizeof(extension))) != nullptr) {
-            ExtensionKeys keys = {extension, {}, {}};
-            FormatText(keys.shellNew, sizeof(keys.shellNew), "%s\\ShellNew", extension);
-            FormatSetupKey(extension, keys.record, sizeof(keys.record));
+            ExtensionKeys keys;
+            if (!MakeExtensionKeys(extension, keys)) {
+                continue;
+            }
             if (options.Flags[row]) {
                 Associate(keys, row, options);
             } else {
                 HandBack(keys, row);
+                if (row == kVxaRow) {
+                    HandBackVolumes(keys);
+                }
             }
         }
     }
 }
 
+void ClaimRecoveryExtension() {
+    ExtensionKeys keys;
+    if (MakeExtensionKeys(kRecoveryExtension, keys)) {
+        TakeExtension(keys, kRecoveryProgId, false);
+    }
+}
+
+void HandBackRecoveryExtension() {
+    ExtensionKeys keys;
+    if (MakeExtensionKeys(kRecoveryExtension, keys) && OwnedByVexlor(keys.extension) &&
+        !HandBackFromRecord(keys, kNoNewMenuRow)) {
+        RemoveExtension(keys, kNoNewMenuRow);
+    }
+}
 bool IsAssociated(const char* extension) {
     char owner[kAssociatedSize];
     GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));

@@ -9,6 +9,10 @@
 
 // Associates every type that is on and hands back every type that is off.
 void ApplyAssociations(const SetupOptions& options);
+// Recovery volumes: ".rev" is claimed for "Vexlor.REV" on every setup, with a
+// record of its previous state, and handed back from that record by the uninstall.
+void ClaimRecoveryExtension();
+void HandBackRecoveryExtension();
 // True when the extension's default value is "Vexlor" or "Vexlor.ZIP", in any letter case.
 bool IsAssociated(const char* extension);
 // True for the system versions whose New menu takes a template file (Windows Me,

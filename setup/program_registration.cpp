@@ -6,6 +6,7 @@
 #include "lang/messages.h"
 #include "registry/registry.h"
 #include "setup/archive_types.h"
+#include "setup/associations.h"
 #include "setup/installation_size.h"
 #include "support/entry_name.h"
 #include "support/system.h"
@@ -23,13 +24,12 @@ struct ProgId {
     const char* name;
     int description;  // message id
     const char* iconFormat;
-    const char* claimedExtension;  // taken without a record of its previous owner
 };
 
 const ProgId kProgIds[] = {
-    {kArchiveProgId, MSG_ARCHIVE_TYPE, "%s,0", nullptr},
-    {kZipProgId, MSG_ZIP_ARCHIVE_TYPE, "%s,0", nullptr},
-    {kRecoveryProgId, MSG_RECOVERY_VOLUME_TYPE, "%s,1", ".rev"},
+    {kArchiveProgId, MSG_ARCHIVE_TYPE, "%s,0"},
+    {kZipProgId, MSG_ZIP_ARCHIVE_TYPE, "%s,0"},
+    {kRecoveryProgId, MSG_RECOVERY_VOLUME_TYPE, "%s,1"},
 };
 
 void WriteProgId(const ProgId& progId, const char* program) {
@@ -39,9 +39,6 @@ void WriteProgId(const ProgId& progId, const char* program) {
     if (!FormatText(command, sizeof(command), "\"%s\" \"%%1\"", program) ||
         !FormatText(icon, sizeof(icon), progId.iconFormat, program)) {
         return;
-    }
-    if (progId.claimedExtension != nullptr) {
-        SetRegString(HKEY_CLASSES_ROOT, progId.claimedExtension, "", progId.name);
     }
     SetRegString(HKEY_CLASSES_ROOT, progId.name, "", GetMessageText(progId.description));
     FormatText(key, sizeof(key), "%s\\shell\\open\\command", progId.name);
@@ -70,6 +67,7 @@ void WriteProgIds() {
         for (const ProgId& progId : kProgIds) {
             WriteProgId(progId, program);
         }
+        ClaimRecoveryExtension();
     }
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }

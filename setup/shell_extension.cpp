@@ -15,7 +15,7 @@ const char kLibraryName[] = "vxaext.dll";
 // What the "off" form does with a row.
 enum Removal {
     kDeleteKey,
-    kDeleteDefaultValue,
+    kDeleteDefaultThenEmptyKey,  // the key stays when another program put something into it
     kDeleteValue,
     kGoesWithKey,  // another row of the same key deletes it
 };
@@ -35,8 +35,8 @@ const ShellExtensionEntry kServerEntries[] = {
     {HKEY_CLASSES_ROOT, SERVER_KEY, "ThreadingModel", "Apartment", kGoesWithKey},
 };
 
-// The hooks into Explorer and the approval, written in this order. The six keys
-// named "Vexlor" under the system classes are never deleted, only emptied.
+// The hooks into Explorer and the approval, written in this order. A key left
+// under a system class would make Explorer try "Vexlor" as a class at every click.
 const ShellExtensionEntry kHandlerEntries[] = {
     {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\ContextMenuHandlers\\" VXAEXT_CLSID, "", "", kDeleteKey},
     {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\PropertySheetHandlers\\" VXAEXT_CLSID, "", "",
@@ -50,17 +50,17 @@ const ShellExtensionEntry kHandlerEntries[] = {
     {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\DropHandler", "", VXAEXT_CLSID, kDeleteKey},
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP\\shellex\\DropHandler", "", VXAEXT_CLSID, kDeleteKey},
     {HKEY_CLASSES_ROOT, "*\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_CLASSES_ROOT, "Folder\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_CLASSES_ROOT, "Folder\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_CLASSES_ROOT, "Drive\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_CLASSES_ROOT, "Directory\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_CLASSES_ROOT, "Directory\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultValue},
+     kDeleteDefaultThenEmptyKey},
     {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved",
      VXAEXT_CLSID, "Vexlor shell extension", kDeleteValue},
 };
@@ -75,8 +75,9 @@ void RemoveEntry(const ShellExtensionEntry& entry) {
         case kDeleteKey:
             DeleteRegKey(entry.root, entry.key);
             break;
-        case kDeleteDefaultValue:
+        case kDeleteDefaultThenEmptyKey:
             DeleteRegValue(entry.root, entry.key, "");
+            DeleteRegKeyIfEmpty(entry.root, entry.key);
             break;
         case kDeleteValue:
             DeleteRegValue(entry.root, entry.key, entry.value);

@@ -6,7 +6,6 @@
 #include "support/text.h"
 
 #include <objidl.h>
-#include <shellapi.h>
 #include <shlobj.h>
 #include <string.h>
 
@@ -16,8 +15,6 @@ const char kProgramFile[] = "Vexlor.exe";
 const char kLinkFile[] = "Vexlor.lnk";
 const char kGroupFolder[] = "Vexlor";
 const char kLinkExtension[] = ".lnk";
-// A file-operation list ends with a second terminator after its one path.
-const int kFolderListSize = kPathSize + 1;
 
 // The two single shortcuts to the program. The user may keep a desktop shortcut
 // of that name pointing elsewhere; the Start-menu one is written anew each time.
@@ -91,29 +88,34 @@ void ApplyProgramLink(IMalloc* allocator, const ProgramLink& place, const SetupO
     }
 }
 
-void CreateGroupShortcut(const char* groupPath, const GroupShortcut& shortcut) {
+// The link file of a group shortcut; false when its name cannot name a file.
+bool GroupLinkPath(const char* groupPath, const GroupShortcut& shortcut, char* linkPath) {
     const char* name =
         shortcut.nameMessage != 0 ? GetMessageText(shortcut.nameMessage) : kGroupFolder;
-    char target[kPathSize];
-    char linkPath[kPathSize];
-    if (!IsFileName(name) || !PathBesideProgram(shortcut.target, target, kPathSize) ||
-        !CopyText(linkPath, kPathSize, groupPath)) {
-        return;
+    if (!IsFileName(name) || !CopyText(linkPath, kPathSize, groupPath)) {
+        return false;
     }
     AppendSeparator(linkPath, kPathSize);
-    if (AppendText(linkPath, kPathSize, name) && AppendText(linkPath, kPathSize, kLinkExtension)) {
+    return AppendText(linkPath, kPathSize, name) && AppendText(linkPath, kPathSize, kLinkExtension);
+}
+
+void CreateGroupShortcut(const char* groupPath, const GroupShortcut& shortcut) {
+    char target[kPathSize];
+    char linkPath[kPathSize];
+    if (PathBesideProgram(shortcut.target, target, kPathSize) &&
+        GroupLinkPath(groupPath, shortcut, linkPath)) {
         CreateShortcut(target, linkPath, GetMessageText(MSG_SHORTCUT_DESCRIPTION));
     }
 }
 
 // A group folder that cannot be located is neither made nor removed.
 void ApplyGroup(IMalloc* allocator, int folder, const SetupOptions& options, char* programToStart) {
-    char groupPath[kFolderListSize];
+    char groupPath[kPathSize];
     if (!LocateInFolder(allocator, folder, kGroupFolder, groupPath, kPathSize)) {
         return;
     }
     if (!options.Flags[kProgramGroupFlag]) {
-        RemoveFolder(groupPath);
+        RemoveGroup(groupPath);
         return;
     }
     if (programToStart != nullptr) {
@@ -172,14 +174,12 @@ bool CreateShortcut(const char* target, const char* linkPath, const char* descri
     return saved;
 }
 
-bool RemoveFolder(char* path) {
-    if (!FileExists(path)) {
-        return false;
+bool RemoveGroup(const char* groupPath) {
+    for (const GroupShortcut& shortcut : kGroupShortcuts) {
+        char linkPath[kPathSize];
+        if (GroupLinkPath(groupPath, shortcut, linkPath)) {
+            DeleteFileA(linkPath);
+        }
     }
-    path[strlen(path) + 1] = '\0';
-    SHFILEOPSTRUCTA operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = path;
-    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-    return SHFileOperationA(&operation) == 0;
+    return RemoveDirectoryA(groupPath) != FALSE;
 }

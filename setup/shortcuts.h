@@ -12,8 +12,10 @@ void ApplyShortcuts(const SetupOptions& options, char* programToStart);
 // that does not fit the shell's path limit is refused rather than saved cut.
 bool CreateShortcut(const char* target, const char* linkPath, const char* description);
 
-// Deletes the folder and all it holds, silently and not into the recycle bin.
-// path needs room for one more character after its terminator.
-bool RemoveFolder(char* path);
+// Deletes the shortcuts that setup makes in a program group, by their names in
+// the current language, then the folder when nothing else is left in it: what
+// the user put there stays, and so does every shortcut whose name is no longer
+// known (after a change of language). True when the folder went.
+bool RemoveGroup(const char* groupPath);
 
 #endif

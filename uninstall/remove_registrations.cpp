@@ -26,7 +26,6 @@ const RegisteredKey kRegisteredKeys[] = {
     {HKEY_CLASSES_ROOT, "Vexlor", KeyRemoval::Tree},
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP", KeyRemoval::Tree},
     {HKEY_CLASSES_ROOT, "Vexlor.REV", KeyRemoval::Tree},
-    {HKEY_CLASSES_ROOT, ".rev", KeyRemoval::Tree},
     // A single key: on the NT family an entry that another program extended stays.
     {HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver",
      KeyRemoval::SingleKey},
@@ -50,6 +49,7 @@ void DeleteRegisteredKeys() {
 void RemoveRegistrations() {
     const SetupOptions allOff = {};
     ApplyAssociations(allOff);
+    HandBackRecoveryExtension();
     // Explorer takes up the handed-back associations before the call returns.
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
     ApplyShellExtension(allOff);

@@ -69,7 +69,7 @@ const Key kOtherKeys[] = {
     {HKEY_LOCAL_MACHINE,
      "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved"},
 };
-// Handler keys that the removal leaves without a default value.
+// The system classes under which the shell extension hooks in by keys named "Vexlor".
 const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
 const int kShortcutFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU,
                                 CSIDL_PROGRAMS,         CSIDL_COMMON_DESKTOPDIRECTORY,
@@ -105,22 +105,6 @@ std::string RegistryState() {
         state += std::string(key.path) + "\n" + harness::DumpKey(key.root, key.path);
     }
     return state;
-}
-
-// Handing back an extension that existed before the setup deletes the "FileName"
-// of its ShellNew key but leaves the key; an empty one is such a leftover.
-std::string WithoutEmptyShellNew(const std::string& state) {
-    const std::string header = "[ShellNew]\n";
-    std::string result = state;
-    for (size_t at = result.find(header); at != std::string::npos; at = result.find(header, at)) {
-        size_t next = at + header.size();
-        if (next < result.size() && result[next] == '"') {
-            at = next;
-        } else {
-            result.erase(at, header.size());
-        }
-    }
-    return result;
 }
 
 void SetDefault(const char* key, const char* value) {
@@ -160,6 +144,43 @@ class TemplateGuard {
     std::vector<std::string> made_;
 };
 
+void ExpectNothingNamedAfterVexlor() {
+    for (const char* owner : kHandlerOwners) {
+        for (const char* kind : {"ContextMenuHandlers", "DragDropHandlers"}) {
+            std::string handler = std::string(owner) + "\\shellex\\" + kind + "\\Vexlor";
+            EXPECT_EQ("", harness::DumpKey(HKEY_CLASSES_ROOT, handler.c_str())) << handler;
+        }
+    }
+    for (const char* progId : {"Vexlor", "Vexlor.ZIP", "Vexlor.REV"}) {
+        EXPECT_EQ("", harness::DumpKey(HKEY_CLASSES_ROOT, progId)) << progId;
+    }
+    for (const Key& key : kOtherKeys) {
+        if (strstr(key.path, "Approved") == nullptr) {
+            EXPECT_EQ("", harness::DumpKey(key.root, key.path)) << key.path;
+        }
+    }
+}
+
+// Saves every key that setup and uninstall may touch and puts it back afterwards.
+std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
+    for (const char* key : kClassKeys) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+    }
+    for (const Key& key : kOtherKeys) {
+        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
+    }
+    for (const char* owner : kHandlerOwners) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
+    }
+    for (int number = 0; number < 100; ++number) {
+        char volume[8];
+        snprintf(volume, sizeof(volume), ".v%02d", number);
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, volume));
+    }
+    return guards;
+}
+
 // What a confirmed setup with every choice on does, in the order the setup
 // dialog applies it, from the installation folder.
 void SetUpEverything(const Installation& installation) {
@@ -183,16 +204,7 @@ void SetUpEverything(const Installation& installation) {
 }
 
 TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
-    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
-    for (const char* key : kClassKeys) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
-    }
-    for (const Key& key : kOtherKeys) {
-        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
-    }
-    for (const char* owner : kHandlerOwners) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
-    }
+    auto guards = GuardTouchedKeys();
     TemplateGuard templates;
     // Extensions that other programs own before the setup.
     SetDefault(".zip", "OtherZipTool");
@@ -215,20 +227,109 @@ TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
     EXPECT_TRUE(uninstall.ended);
     EXPECT_TRUE(uninstall.boxes.empty());
 
-    EXPECT_EQ(WithoutEmptyShellNew(registryBefore), WithoutEmptyShellNew(RegistryState()));
+    EXPECT_EQ(registryBefore, RegistryState());
     EXPECT_EQ(shellBefore, ShellState());
     EXPECT_EQ("Other7zTool", Default(kTakenOver));
     EXPECT_EQ("OtherZipTool", Default(".zip"));
-    for (const char* owner : kHandlerOwners) {
-        SCOPED_TRACE(owner);
-        for (const char* kind : {"ContextMenuHandlers", "DragDropHandlers"}) {
-            std::string handler = std::string(owner) + "\\shellex\\" + kind + "\\Vexlor";
-            EXPECT_EQ("", Default(handler.c_str())) << handler;
-        }
-    }
+    ExpectNothingNamedAfterVexlor();
     if (harness::CurrentFamily() == harness::Family::Nt) {
         EXPECT_TRUE(uninstall_test::WaitForScript(place));
     }
+}
+
+void PutValue(const char* key, const char* name, DWORD type, const std::string& bytes) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &handle, nullptr));
+    RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+    RegCloseKey(handle);
+}
+
+void PutText(const char* key, const char* name, const std::string& text) {
+    PutValue(key, name, REG_SZ, text + '\0');
+}
+
+// Keys of other programs that the setup takes over or passes by.
+const char* const kOtherProgramsKeys[] = {".zip", ".v05", ".v57", ".rev"};
+
+void GiveKeysToOtherPrograms() {
+    PutText(".zip", "", "OtherZip.Archive");
+    PutText(".zip", "Content Type", "application/zip");
+    // The standard empty ZIP, byte for byte what Vexlor's own template holds.
+    PutValue(".zip\\ShellNew", "Data", REG_BINARY,
+             std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    PutText(".zip\\ShellNew", "NullFile", "");
+    PutText(".zip\\ShellNew", "Command", "otherzip.exe /new \"%1\"");
+    PutValue(".zip\\ShellNew", "IconPath", REG_EXPAND_SZ,
+             std::string("%ProgramFiles%\\o.ico") + '\0');
+    PutValue(".zip\\ShellNew\\Config", "IsFolder", REG_DWORD, std::string(4, '\0'));
+    PutText(".v05", "", "OtherVolume.Part");
+    PutText(".v05", "Content Type", "application/x-volume");
+    PutText(".v57", "", "Elsewhere.Part");
+    PutText(".rev", "", "OtherRecovery.Volume");
+    PutText(".rev\\OtherRecovery.Data", "", "kept");
+}
+
+std::string OtherProgramsState() {
+    std::string state;
+    for (const char* key : kOtherProgramsKeys) {
+        state += std::string(key) + "\n" + harness::DumpKey(HKEY_CLASSES_ROOT, key);
+    }
+    return state;
+}
+
+std::string UserGroup() {
+    char path[MAX_PATH] = "";
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
+    return std::string(path) + "\\Vexlor";
+}
+
+// The real program sets up with every choice and removes itself again; other
+// programs' entries and the user's own file in the program group survive both.
+TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
+    auto guards = GuardTouchedKeys();
+    for (const char* key : kOtherProgramsKeys) {
+        harness::DeleteKeyTree(HKEY_CLASSES_ROOT, key);
+    }
+    GiveKeysToOtherPrograms();
+    const std::string before = OtherProgramsState();
+
+    Installation installation(std::string("other owners ") +
+                              harness::FamilyName(harness::CurrentFamily()));
+    ScriptPlace place(installation, harness::CurrentFamily() == harness::Family::Nt);
+    installation.WriteStubVexlor();
+    installation.WriteFile("vxaext.dll", "MZ");
+    installation.WriteList(
+        {"Vexlor.exe", "vxaext.dll", "vxanew.dat", "zipnew.dat", "uninstall.exe"});
+    SetupOptions options = {};
+    for (int flag = 0; flag < kOptionCount; ++flag) {
+        options.Flags[flag] = flag < kArchiveTypeCount || flag >= kDesktopShortcutFlag;
+    }
+    SaveSetupOptions(options);
+
+    Outcome setup = RunProgram(installation, "/setup /s", IDYES, installation.Folder());
+    ASSERT_TRUE(setup.ended);
+    EXPECT_EQ("Vexlor.ZIP", Default(".zip"));
+    EXPECT_EQ("Vexlor", Default(".v05"));
+    EXPECT_EQ("Vexlor.REV", Default(".rev"));
+    const std::string group = UserGroup();
+    ASSERT_TRUE(harness::PathExists(group + "\\Vexlor.lnk"));
+    const std::string notes = group + "\\my notes.txt";
+    ASSERT_TRUE(harness::WriteFileBytes(notes, "the user's own"));
+
+    Outcome uninstall = RunProgram(installation, "/s");
+    EXPECT_TRUE(uninstall.ended);
+    EXPECT_TRUE(uninstall.boxes.empty());
+
+    EXPECT_EQ(before, OtherProgramsState());
+    EXPECT_EQ("the user's own", harness::ReadFileBytes(notes));
+    EXPECT_FALSE(harness::PathExists(group + "\\Vexlor.lnk"));
+    ExpectNothingNamedAfterVexlor();
+    if (harness::CurrentFamily() == harness::Family::Nt) {
+        EXPECT_TRUE(uninstall_test::WaitForScript(place));
+    }
+    harness::RemoveTree(group);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 using assoc::AssociationSandbox;
 using assoc::PutDword;
 using assoc::PutText;
+using assoc::PutValue;
 using assoc::ReadText;
 
 const HKEY kClasses = HKEY_CLASSES_ROOT;
@@ -215,8 +216,9 @@ TEST(AssociationsTest, HandBackRestoresTheRecord) {
          "keep"},
         {"record names Vexlor", "Vexlor", "1", "vexlor.ZIP", "", "", true, "", kMissing, kMissing,
          "keep"},
-        {"did not exist", "VEXLOR.zip", "0", "", "", "", false, kMissing, kMissing, kMissing,
-         kMissing},
+        // What another program added since the takeover stays, and so does the key then.
+        {"did not exist", "VEXLOR.zip", "0", "", "", "", true, kMissing, "text/old", "C:\\old.gz",
+         "keep"},
         {"owned by another program", "Other.Now", "1", "Other.Gz", "", "", true, "Other.Now",
          "text/old", "C:\\old.gz", "keep"},
     };
@@ -256,9 +258,7 @@ TEST(AssociationsTest, ExtensionTheShellExtendedStopsNamingVexlor) {
     ApplyAssociations(kAllOff);
     EXPECT_FALSE(IsAssociated(".gz"));
     EXPECT_EQ(kMissing, ReadText(kClasses, ".gz", ""));
-    // Windows 98 deletes a key with its subkeys.
-    EXPECT_EQ(WinNtMajorVersion() != 0 ? added : "",
-              harness::DumpKey(kClasses, ".gz\\OpenWithProgids"));
+    EXPECT_EQ(added, harness::DumpKey(kClasses, ".gz\\OpenWithProgids"));
     EXPECT_FALSE(Exists(".tgz"));
 }
 
@@ -270,10 +270,14 @@ int FirstMissingVolume() {
     return number;
 }
 
-TEST(AssociationsTest, VolumeExtensionsFollowVxa) {
+TEST(AssociationsTest, VolumeExtensionsComeBackFromTheirOwnRecords) {
     AssociationSandbox sandbox;
+    PutText(kClasses, ".v05", "", "Other.Volume");
     PutText(kClasses, ".v05", "Content Type", "text/volume");
+    PutText(kClasses, ".v05\\OtherSub", "", "kept");
     PutText(kClasses, ".v57", "", "Elsewhere");
+    const std::string v05 = harness::DumpKey(kClasses, ".v05");
+    const std::string v57 = harness::DumpKey(kClasses, ".v57");
     ApplyAssociations(TypesOn({kVxa}, false));
     const int claimed = WinNtMajorVersion() != 0 ? 30 : 100;
     EXPECT_EQ(claimed, FirstMissingVolume());
@@ -281,48 +285,56 @@ TEST(AssociationsTest, VolumeExtensionsFollowVxa) {
     EXPECT_EQ("Vexlor", ReadText(kClasses, ".v05", ""));
     EXPECT_EQ(kMissing, ReadText(kClasses, ".v05", "Content Type"));
     EXPECT_EQ(claimed == 100 ? "Vexlor" : "Elsewhere", ReadText(kClasses, ".v57", ""));
-    EXPECT_FALSE(Exists(".zip")) << "volumes are not recorded, nor other types touched";
-    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Setup\\.v00"));
+    EXPECT_EQ("0", RecordNumber(".v00"));
+    EXPECT_EQ("Other.Volume", Record(".v05", "Type"));
+    EXPECT_FALSE(Exists(".zip")) << "no other type touched";
 
-    // No previous owner of ".vxa": every volume key goes, claimed or not.
+    // Each volume from its own record, whatever ".vxa" had.
     ApplyAssociations(kAllOff);
-    EXPECT_EQ(0, FirstMissingVolume());
-    EXPECT_FALSE(Exists(".v57"));
+    EXPECT_EQ(v05, harness::DumpKey(kClasses, ".v05"));
+    EXPECT_EQ(v57, harness::DumpKey(kClasses, ".v57"));
+    EXPECT_FALSE(Exists(".v00"));
+    EXPECT_FALSE(Exists(".v99"));
     EXPECT_FALSE(Exists(".vxa"));
 }
 
-TEST(AssociationsTest, VolumeExtensionsTakeThePreviousOwnerOfVxa) {
+// Volumes that an older setup claimed have no records of their own.
+TEST(AssociationsTest, UnrecordedVolumesTakeThePreviousOwnerOfVxa) {
     struct Case {
         const char* name;
         const char* type;
         const char* content;
-        const char* volumeOwner;  // kMissing: the volume keys go
+        const char* volumeOwner;  // kMissing: Vexlor's value goes
         const char* volumeContent;
     };
     const Case cases[] = {
         {"owner and content", "Old.Vxa", "application/x-old", "Old.Vxa", "application/x-old"},
         {"owner only", "Old.Vxa", "", "Old.Vxa", "text/volume"},
-        {"no owner", "", "application/x-old", kMissing, kMissing},
-        {"already Vexlor's before setup", "VEXLOR", "", kMissing, kMissing},
+        {"no owner", "", "application/x-old", kMissing, "text/volume"},
+        {"already Vexlor's before setup", "VEXLOR", "", kMissing, "text/volume"},
     };
+    const std::string record = std::string(kSettingsKey) + "\\Setup\\.vxa";
     AssociationSandbox sandbox;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sandbox.Clear();
-        PutText(kClasses, ".vxa", "", c.type);
-        PutText(kClasses, ".vxa", "Content Type", c.content);
-        ApplyAssociations(TypesOn({kVxa}, false));
-        // Handing back visits all 100 whatever they hold now.
-        PutText(kClasses, ".v99", "", "Elsewhere");
-        PutText(kClasses, ".v99", "Content Type", "text/volume");
-        PutText(kClasses, ".v00", "Content Type", "text/volume");
+        PutText(kClasses, ".vxa", "", "Vexlor");
+        PutDword(HKEY_CURRENT_USER, record, "Exist", 1);
+        PutText(HKEY_CURRENT_USER, record, "Type", c.type);
+        PutText(HKEY_CURRENT_USER, record, "Content", c.content);
+        for (const char* volume : {".v00", ".v29", ".v99"}) {
+            PutText(kClasses, volume, "", "Vexlor");
+            PutText(kClasses, volume, "Content Type", "text/volume");
+        }
+        PutText(kClasses, ".v98", "", "Elsewhere");
         ApplyAssociations(kAllOff);
         for (const char* volume : {".v00", ".v29", ".v99"}) {
             SCOPED_TRACE(volume);
             EXPECT_EQ(c.volumeOwner, ReadText(kClasses, volume, ""));
+            EXPECT_EQ(c.volumeContent, ReadText(kClasses, volume, "Content Type"));
         }
-        EXPECT_EQ(c.volumeContent, ReadText(kClasses, ".v00", "Content Type"));
-        EXPECT_EQ(c.volumeContent, ReadText(kClasses, ".v99", "Content Type"));
+        EXPECT_EQ("Elsewhere", ReadText(kClasses, ".v98", ""));
+        EXPECT_FALSE(Exists(".v01"));
     }
 }
 
@@ -356,10 +368,12 @@ TEST(AssociationsTest, NewMenuEntriesBySystemVersion) {
     PutText(kClasses, ".zip", "", "Other.Zip");
     PutText(kClasses, ".zip\\ShellNew", "NullFile", "");
     PutText(kClasses, ".zip\\ShellNew", "Command", "other.exe /new");
+    PutText(kClasses, ".zip\\ShellNew\\Config", "NoExtension", "");
+    const std::string before = harness::DumpKey(kClasses, ".zip");
     ApplyAssociations(TypesOn({kVxa, kZip}, true));
     const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
     const std::string zipFile = AssociationSandbox::TemplatePath("zipnew.dat");
-    // The entry holds Vexlor's template alone: another program's values go.
+    // The entry holds Vexlor's template alone; the previous one waits in the record.
     if (WinNtMajorVersion() != 0) {
         EXPECT_EQ(FileNameEntry(vxaFile), harness::DumpKey(kClasses, ".vxa\\ShellNew"));
         EXPECT_EQ(FileNameEntry(zipFile), harness::DumpKey(kClasses, ".zip\\ShellNew"));
@@ -372,10 +386,9 @@ TEST(AssociationsTest, NewMenuEntriesBySystemVersion) {
         EXPECT_FALSE(harness::PathExists(zipFile));
     }
 
-    // Handing back leaves what the record kept and nothing of Vexlor's.
     ApplyAssociations(kAllOff);
     EXPECT_FALSE(Exists(".vxa"));
-    EXPECT_EQ("[]\n\"NullFile\" = REG_SZ: 00\n", harness::DumpKey(kClasses, ".zip\\ShellNew"));
+    EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip"));
 }
 
 TEST(AssociationsTest, ExistingTemplateFileIsNotRewritten) {
@@ -390,20 +403,69 @@ TEST(AssociationsTest, ExistingTemplateFileIsNotRewritten) {
               harness::DumpKey(kClasses, ".vxa\\ShellNew"));
 }
 
+// Any program would write the standard empty ZIP as its template: equal bytes do
+// not make a "Data" value Vexlor's.
 TEST(AssociationsTest, AnotherProgramsNewMenuDataStays) {
     AssociationSandbox sandbox;
-    PutText(kClasses, ".zip", "", "Other.Zip");
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(kClasses, ".zip\\ShellNew", 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &key, nullptr));
-    const std::string data = "PK\x05\x06 other";
-    RegSetValueExA(key, "Data", 0, REG_BINARY, reinterpret_cast<const BYTE*>(data.data()),
-                   static_cast<DWORD>(data.size()));
-    RegCloseKey(key);
-    std::string before = harness::DumpKey(kClasses, ".zip");
-    ApplyAssociations(TypesOn({kZip}, false));
+    for (bool explorer : {false, true}) {
+        SCOPED_TRACE(explorer ? "Explorer integration on" : "Explorer integration off");
+        sandbox.Clear();
+        PutText(kClasses, ".zip", "", "Other.Zip");
+        PutValue(kClasses, ".zip\\ShellNew", "Data", REG_BINARY, ZipTemplate());
+        const std::string before = harness::DumpKey(kClasses, ".zip");
+        ApplyAssociations(TypesOn({kZip}, explorer));
+        ApplyAssociations(kAllOff);
+        EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip"));
+    }
+}
+
+// Every value with its type and bytes, longer than the four record values
+// could hold, and the New menu entry with its subkey.
+TEST(AssociationsTest, HandBackRestoresThePreviousStateWhole) {
+    AssociationSandbox sandbox;
+    const std::string longOwner = "Other." + std::string(600, 'o');
+    const std::string longFile = "%SystemRoot%\\ShellNew\\" + std::string(1500, 'f') + ".zip";
+    PutValue(kClasses, ".zip", "", REG_EXPAND_SZ, longOwner + '\0');
+    PutText(kClasses, ".zip", "Content Type", std::string(700, 'c'));
+    PutText(kClasses, ".zip", "PerceivedType", "compressed");
+    PutValue(kClasses, ".zip\\ShellNew", "FileName", REG_EXPAND_SZ, longFile + '\0');
+    PutText(kClasses, ".zip\\ShellNew", "NullFile", "");
+    PutValue(kClasses, ".zip\\ShellNew", "Data", REG_BINARY, ZipTemplate());
+    PutText(kClasses, ".zip\\ShellNew", "Command", "other.exe /new \"%1\"");
+    PutText(kClasses, ".zip\\ShellNew", "ItemName", "@other.dll,-7");
+    PutValue(kClasses, ".zip\\ShellNew", "IconPath", REG_EXPAND_SZ, "%ProgramFiles%\\o.ico\0");
+    PutDword(kClasses, ".zip\\ShellNew\\Config", "IsFolder", 0);
+    PutValue(kClasses, ".cab", "", REG_EXPAND_SZ, "Other.Cab\0");
+    const std::string zip = harness::DumpKey(kClasses, ".zip");
+    const std::string cab = harness::DumpKey(kClasses, ".cab");
+    ApplyAssociations(TypesOn({kZip, 2}, true));
+    ApplyAssociations(TypesOn({kZip, 2}, true));
+    EXPECT_EQ("Vexlor.ZIP", ReadText(kClasses, ".zip", ""));
+    EXPECT_FALSE(Exists(".zip\\ShellNew\\Config")) << "the entry is Vexlor's alone";
     ApplyAssociations(kAllOff);
-    EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip"));
+    EXPECT_EQ(zip, harness::DumpKey(kClasses, ".zip"));
+    EXPECT_EQ(cab, harness::DumpKey(kClasses, ".cab"));
+}
+
+// A value longer than a record keeps is never cut: what holds it stays as it is.
+TEST(AssociationsTest, ValueTooLongToKeepStaysInPlace) {
+    AssociationSandbox sandbox;
+    const std::string huge(kMaxCopiedValue + 1, 'h');
+    PutText(kClasses, ".gz", "", "Other.Gz");
+    PutText(kClasses, ".gz", "Content Type", huge);
+    PutText(kClasses, ".zip", "", "Other.Zip");
+    PutValue(kClasses, ".zip\\ShellNew", "Data", REG_BINARY, huge);
+    const std::string gz = harness::DumpKey(kClasses, ".gz");
+    const std::string shellNew = harness::DumpKey(kClasses, ".zip\\ShellNew");
+    ApplyAssociations(TypesOn({kZip, kGzip}, true));
+    EXPECT_EQ(gz, harness::DumpKey(kClasses, ".gz")) << "not taken over";
+    EXPECT_EQ("Vexlor", ReadText(kClasses, ".tgz", ""));
+    EXPECT_EQ("Vexlor.ZIP", ReadText(kClasses, ".zip", ""));
+    EXPECT_EQ(shellNew, harness::DumpKey(kClasses, ".zip\\ShellNew"));
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ(gz, harness::DumpKey(kClasses, ".gz"));
+    EXPECT_EQ("Other.Zip", ReadText(kClasses, ".zip", ""));
+    EXPECT_EQ(shellNew, harness::DumpKey(kClasses, ".zip\\ShellNew"));
 }
 
 TEST(AssociationsTest, TemplateFilesFromTheVersion) {

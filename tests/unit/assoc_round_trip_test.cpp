@@ -1,6 +1,9 @@
-// Takes every archive extension over from many random previous owners and
-// hands it back: each key must come back as it was, to the byte, except for
-// what handing back cannot know (listed at Expected below).
+// Takes every archive extension, the old-style volumes and ".rev" over from
+// many random previous owners in random setup runs, then hands them back as
+// the uninstall does: each key must come back as it was, to the byte and with
+// each value's type, except for Vexlor's own leftovers (listed at Expected).
+//   VEXLOR_ROUND_TRIP_STATES  number of states (default 1,000)
+//   VEXLOR_ROUND_TRIP_SEED    seed of the generator
 #include "assoc_sandbox.h"
 #include "harness/harness.h"
 #include "registry/registry.h"
@@ -18,54 +21,29 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using Node = harness::KeyGuard::Node;
+using Value = harness::KeyGuard::Value;
+using Key = std::optional<Node>;  // nothing: no key
+
 const HKEY kClasses = HKEY_CLASSES_ROOT;
-const int kStateCount = 1000;
+const int kDefaultStateCount = 1000;
 const unsigned kDefaultSeed = 20261212;
-// Where the expected form of a key is written to be dumped like the real one.
+// Where an expected key is written to be dumped like the real one.
 const char kScratchKey[] = "Software\\VexlorRoundTripScratch";
-const int kNullFileReadSize = 10;
+// An older setup's record reads the previous owner into this many bytes.
+const size_t kOwnerReadSize = 512;
+const int kVxaRow = 0;
+const int kZipRow = 1;
 
 enum class Owner { NoKey, Other, OtherWithoutDefault, Vexlor };
-enum class NewMenu { None, FileName, NullFile };
-
-// One extension before setup. Vexlor's own leftovers carry no "Content Type"
-// and no New menu entry: an association of Vexlor's removes the one and its
-// New menu entry is its own.
-struct PriorState {
-    Owner owner = Owner::NoKey;
-    std::string progId;
-    std::string contentType;  // empty: none
-    NewMenu newMenu = NewMenu::None;
-    std::string newMenuText;
-    bool extras = false;  // a value and a subkey that no one of Vexlor touches
-};
-
-using Values = std::vector<std::pair<std::string, std::string>>;  // REG_SZ values
-
-struct KeyModel {
-    bool exists = false;
-    std::optional<std::string> defaultValue;
-    std::string contentType;
-    bool extras = false;
-    std::optional<Values> shellNew;
-    bool operator==(const KeyModel& o) const {
-        return exists == o.exists && defaultValue == o.defaultValue &&
-               contentType == o.contentType && extras == o.extras && shellNew == o.shellNew;
-    }
-};
-
-struct SetupRun {
-    SetupOptions options;
-};
 
 struct Extension {
     std::string name;
-    int row;
+    int row;  // -1: a volume or ".rev"
 };
 
 std::vector<Extension> TableExtensions() {
@@ -80,62 +58,221 @@ std::vector<Extension> TableExtensions() {
     return extensions;
 }
 
-// ---- random prior states and runs ------------------------------------------
+std::string Text(const std::string& text) {
+    return text + '\0';
+}
+
+// The value's bytes as a text, without its terminator.
+std::string AsText(const Value& value) {
+    std::string text = value.bytes;
+    return text.substr(0, text.find('\0'));
+}
+
+const Value* Find(const Node& node, const std::string& name) {
+    for (const Value& value : node.values) {
+        if (_stricmp(value.name.c_str(), name.c_str()) == 0) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+void Remove(Node& node, const std::string& name) {
+    for (auto it = node.values.begin(); it != node.values.end(); ++it) {
+        if (_stricmp(it->name.c_str(), name.c_str()) == 0) {
+            node.values.erase(it);
+            return;
+        }
+    }
+}
+
+void Put(Node& node, const std::string& name, DWORD type, const std::string& bytes) {
+    Remove(node, name);
+    node.values.push_back({name, type, bytes});
+}
+
+// ---- one state: every key before the setup, and the setup runs ---------------
+
+struct Prior {
+    Owner owner = Owner::NoKey;
+    Key key;
+};
+
+struct SetupRun {
+    SetupOptions options;
+};
+
+struct State {
+    std::vector<Prior> extensions;  // in TableExtensions order
+    std::vector<Prior> volumes;     // ".v00" to ".v99"
+    Prior recovery;                 // ".rev"
+    std::vector<SetupRun> runs;
+};
 
 class Generator {
   public:
     explicit Generator(unsigned seed) : random_(seed) {}
 
-    PriorState State() {
-        PriorState state;
-        state.owner = static_cast<Owner>(Below(4));
-        if (state.owner == Owner::NoKey) {
-            return state;
+    State Make(size_t extensionCount) {
+        State state;
+        for (size_t i = 0; i < extensionCount; ++i) {
+            state.extensions.push_back(Extension());
         }
-        state.extras = Below(2) == 0;
-        if (state.owner == Owner::Vexlor) {
-            state.progId = MixCase(Below(2) == 0 ? "Vexlor" : "Vexlor.ZIP");
-            return state;
+        for (int number = 0; number < 100; ++number) {
+            state.volumes.push_back(Volume());
         }
-        if (state.owner == Owner::Other) {
-            state.progId = "Other" + std::to_string(Below(1000)) + ".Archive";
-        }
-        if (Below(2) == 0) {
-            state.contentType = "application/x-other-" + std::to_string(Below(100));
-        }
-        state.newMenu = static_cast<NewMenu>(Below(3));
-        if (state.newMenu == NewMenu::FileName) {
-            state.newMenuText = "C:\\Templates\\new" + std::to_string(Below(100)) + ".dat";
-        } else if (state.newMenu == NewMenu::NullFile) {
-            // Up to 12 characters: some do not fit the 10 bytes they are read into.
-            state.newMenuText = std::string(Below(13), 'n');
-        }
-        return state;
-    }
-
-    std::vector<SetupRun> Runs() {
-        std::vector<SetupRun> runs(1 + Below(3));
-        for (SetupRun& run : runs) {
+        state.recovery = Recovery();
+        state.runs.resize(1 + Below(3));
+        for (SetupRun& run : state.runs) {
             run.options = {};
             for (int row = 0; row < kArchiveTypeCount; ++row) {
                 run.options.Flags[row] = Below(2);
             }
             run.options.Flags[kShellExtensionFlag] = Below(2);
         }
-        return runs;
+        return state;
     }
 
   private:
-    unsigned char Below(unsigned limit) {
-        return static_cast<unsigned char>(
-            std::uniform_int_distribution<unsigned>(0, limit - 1)(random_));
+    unsigned Below(unsigned limit) {
+        return std::uniform_int_distribution<unsigned>(0, limit - 1)(random_);
     }
+    bool OneIn(unsigned n) { return Below(n) == 0; }
 
     std::string MixCase(std::string text) {
         for (char& c : text) {
-            c = Below(2) == 0 ? static_cast<char>(toupper(c)) : static_cast<char>(tolower(c));
+            c = OneIn(2) ? static_cast<char>(toupper(c)) : static_cast<char>(tolower(c));
         }
         return text;
+    }
+
+    // Short, or longer than an older setup's record could read.
+    std::string Name(const char* stem) {
+        std::string name = stem + std::to_string(Below(1000));
+        return OneIn(4) ? name + std::string(600, 'x') : name;
+    }
+
+    DWORD TextType() { return OneIn(3) ? REG_EXPAND_SZ : REG_SZ; }
+
+    void Extras(Node& key) {
+        Put(key, "PerceivedType", REG_SZ, Text("compressed"));
+        key.children["OpenWithProgids"].values.push_back({"Other.Viewer", REG_NONE, ""});
+    }
+
+    Node ShellNew() {
+        Node entry;
+        if (OneIn(2)) {
+            std::string file = "%SystemRoot%\\ShellNew\\" + Name("new") + ".dat";
+            Put(entry, "FileName", TextType(), Text(file));
+        }
+        if (OneIn(2)) {
+            Put(entry, "NullFile", REG_SZ, Text(std::string(Below(13), 'n')));
+        }
+        if (OneIn(2)) {
+            // The standard empty ZIP, or other bytes.
+            std::string data = OneIn(2) ? std::string("PK\x05\x06", 4) + std::string(18, '\0')
+                                        : std::string("\x00\x01\xFF other", 9);
+            Put(entry, "Data", REG_BINARY, data);
+        }
+        if (OneIn(3)) {
+            Put(entry, "Command", REG_SZ, Text("other.exe /new \"%1\""));
+        }
+        if (OneIn(3)) {
+            Put(entry, "ItemName", REG_SZ, Text("@other.dll,-" + std::to_string(Below(100))));
+        }
+        if (OneIn(3)) {
+            Put(entry, "IconPath", REG_EXPAND_SZ, Text("%ProgramFiles%\\Other\\new.ico"));
+        }
+        if (OneIn(4)) {
+            DWORD number = Below(2);
+            entry.children["Config"].values.push_back(
+                {"IsFolder", REG_DWORD, std::string(reinterpret_cast<char*>(&number), 4)});
+        }
+        return entry;
+    }
+
+    Prior Extension() {
+        Prior prior;
+        const unsigned pick = Below(40);
+        prior.owner = pick < 10   ? Owner::NoKey
+                      : pick < 28 ? Owner::Other
+                      : pick < 39 ? Owner::OtherWithoutDefault
+                                  : Owner::Vexlor;
+        if (prior.owner == Owner::NoKey) {
+            return prior;
+        }
+        Node key;
+        if (OneIn(2)) {
+            Extras(key);
+        }
+        if (prior.owner == Owner::Vexlor) {
+            Put(key, "", REG_SZ, Text(MixCase(OneIn(2) ? "Vexlor" : "Vexlor.ZIP")));
+            prior.key = key;
+            return prior;
+        }
+        if (prior.owner == Owner::Other) {
+            Put(key, "", TextType(), Text(Name("Other") + ".Archive"));
+        }
+        if (OneIn(2)) {
+            Put(key, "Content Type", REG_SZ, Text("application/x-" + Name("other")));
+        }
+        if (OneIn(2)) {
+            key.children["ShellNew"] = ShellNew();
+        }
+        prior.key = key;
+        return prior;
+    }
+
+    Prior Volume() {
+        Prior prior;
+        const unsigned pick = Below(100);
+        if (pick >= 9) {
+            return prior;
+        }
+        prior.owner = pick < 5   ? Owner::Other
+                      : pick < 8 ? Owner::OtherWithoutDefault
+                                 : Owner::Vexlor;
+        Node key;
+        if (OneIn(2)) {
+            Extras(key);
+        }
+        if (prior.owner == Owner::Vexlor) {
+            Put(key, "", REG_SZ, Text(MixCase("Vexlor")));
+        } else {
+            if (prior.owner == Owner::Other) {
+                Put(key, "", TextType(), Text(Name("Other") + ".Volume"));
+            }
+            if (OneIn(2) || key.values.empty()) {
+                Put(key, "Content Type", REG_SZ, Text("application/x-volume"));
+            }
+        }
+        prior.key = key;
+        return prior;
+    }
+
+    Prior Recovery() {
+        Prior prior;
+        const unsigned pick = Below(8);
+        prior.owner = pick < 2   ? Owner::NoKey
+                      : pick < 5 ? Owner::Other
+                      : pick < 7 ? Owner::OtherWithoutDefault
+                                 : Owner::Vexlor;
+        if (prior.owner == Owner::NoKey) {
+            return prior;
+        }
+        Node key;
+        if (OneIn(2)) {
+            Extras(key);
+            key.children["Other.Sub"].children["Deeper"].values.push_back(
+                {"", REG_SZ, Text("kept")});
+        }
+        if (prior.owner == Owner::Vexlor) {
+            Put(key, "", REG_SZ, Text(MixCase("Vexlor.REV")));
+        } else if (prior.owner == Owner::Other) {
+            Put(key, "", TextType(), Text(Name("Other") + ".Recovery"));
+        }
+        prior.key = key;
+        return prior;
     }
 
     std::mt19937 random_;
@@ -143,125 +280,114 @@ class Generator {
 
 // ---- the registry side -----------------------------------------------------
 
-KeyModel PriorModel(const PriorState& state) {
-    KeyModel model;
-    model.exists = state.owner != Owner::NoKey;
-    if (!model.exists) {
-        return model;
+void WriteNode(HKEY root, const std::string& path, const Node& node) {
+    assoc::PutKey(root, path);
+    for (const Value& value : node.values) {
+        assoc::PutValue(root, path, value.name.c_str(), value.type, value.bytes);
     }
-    if (state.owner == Owner::Other || state.owner == Owner::Vexlor) {
-        model.defaultValue = state.progId;
-    }
-    model.contentType = state.contentType;
-    model.extras = state.extras;
-    if (state.newMenu == NewMenu::FileName) {
-        model.shellNew = Values{{"FileName", state.newMenuText}};
-    } else if (state.newMenu == NewMenu::NullFile) {
-        model.shellNew = Values{{"NullFile", state.newMenuText}};
-    }
-    return model;
-}
-
-void Write(HKEY root, const std::string& key, const KeyModel& model) {
-    harness::DeleteKeyTree(root, key.c_str());
-    if (!model.exists) {
-        return;
-    }
-    assoc::PutKey(root, key);
-    if (model.defaultValue) {
-        assoc::PutText(root, key, "", *model.defaultValue);
-    }
-    if (!model.contentType.empty()) {
-        assoc::PutText(root, key, "Content Type", model.contentType);
-    }
-    if (model.extras) {
-        assoc::PutText(root, key, "PerceivedType", "compressed");
-        assoc::PutText(root, key + "\\OpenWithProgids", "Other.Viewer", "");
-    }
-    if (model.shellNew) {
-        assoc::PutKey(root, key + "\\ShellNew");
-        for (const auto& value : *model.shellNew) {
-            assoc::PutText(root, key + "\\ShellNew", value.first.c_str(), value.second);
-        }
+    for (const auto& child : node.children) {
+        WriteNode(root, path + "\\" + child.first, child.second);
     }
 }
 
-// The model as harness::DumpKey shows a key that holds it.
-std::string DumpOf(const KeyModel& model) {
-    const std::string key = std::string(kScratchKey) + "\\key";
-    Write(HKEY_CURRENT_USER, key, model);
-    return harness::DumpKey(HKEY_CURRENT_USER, key.c_str());
+void Write(HKEY root, const std::string& path, const Key& key) {
+    harness::DeleteKeyTree(root, path.c_str());
+    if (key) {
+        WriteNode(root, path, *key);
+    }
+}
+
+// The key as harness::DumpKey shows a key that holds it.
+std::string DumpOf(const Key& key) {
+    const std::string path = std::string(kScratchKey) + "\\key";
+    Write(HKEY_CURRENT_USER, path, key);
+    return harness::DumpKey(HKEY_CURRENT_USER, path.c_str());
+}
+
+// Runs the state's setups, each as a confirmed setup applies associations
+// (".rev" with the program identifiers), then the uninstall's hand-back.
+void RunSetupsAndUninstall(const std::vector<SetupRun>& runs) {
+    for (const SetupRun& run : runs) {
+        ApplyAssociations(run.options);
+        ClaimRecoveryExtension();
+    }
+    ApplyAssociations(SetupOptions{});
+    HandBackRecoveryExtension();
 }
 
 // ---- what comes back -------------------------------------------------------
 
-bool AnyRun(const std::vector<SetupRun>& runs, int row, bool withExplorer) {
-    for (const SetupRun& run : runs) {
-        if (run.options.Flags[row] && (!withExplorer || run.options.Flags[kShellExtensionFlag])) {
-            return true;
+// The first moment at which the VXA type is handed back: a run with it off, or
+// else the uninstall (runs.size()).
+size_t FirstHandBack(const std::vector<SetupRun>& runs, int row) {
+    size_t at = 0;
+    while (at < runs.size() && runs[at].options.Flags[row]) {
+        ++at;
+    }
+    return at;
+}
+
+bool IsEmpty(const Node& node) {
+    return node.values.empty() && node.children.empty();
+}
+
+// The key as it comes back. Every key of another program, or of none, comes
+// back exactly; Vexlor's leftovers (keys naming Vexlor before the setup, of
+// which no record can exist) are handed back as an older setup's record says:
+// - an archive extension gets an empty default value; when Vexlor's New menu
+//   entry replaced the (absent) one before the first hand-back, an empty
+//   "ShellNew" key stays, as no record says what was there;
+// - a volume follows the previous owner of ".vxa" as an older setup recorded
+//   it (no more than 511 bytes), or loses Vexlor's value, and its key when
+//   nothing else is in it;
+// - ".rev" loses Vexlor's value, and its key when nothing else is in it.
+Key Expected(const Prior& prior, int row, const std::vector<SetupRun>& runs) {
+    if (prior.owner != Owner::Vexlor) {
+        return prior.key;
+    }
+    Node key = *prior.key;
+    Put(key, "", REG_SZ, Text(""));
+    const size_t handBack = FirstHandBack(runs, row);
+    for (size_t at = 0; at < handBack && row <= kZipRow; ++at) {
+        if (runs[at].options.Flags[kShellExtensionFlag]) {
+            key.children["ShellNew"];
         }
     }
-    return false;
+    return key;
 }
 
-// The prior state, except for what the previous-owner record does not keep:
-// - an existing key without a default value comes back with an empty one;
-// - an extension that pointed at Vexlor already comes back with an empty default value;
-// - a "NullFile" that fits its read comes back empty;
-// - once Vexlor's New menu entry replaced the one of ".vxa" or ".zip", the entry
-//   holds only what the record kept: the "FileName", an empty "NullFile", or nothing.
-KeyModel Expected(const PriorState& state, int row, const std::vector<SetupRun>& runs) {
-    KeyModel model = PriorModel(state);
-    const bool vexlors = state.owner == Owner::Vexlor;
-    if (!model.exists || (!vexlors && !AnyRun(runs, row, false))) {
-        return model;
-    }
-    model.defaultValue = state.owner == Owner::Other ? state.progId : "";
-    const bool nullFileKept = !vexlors && state.newMenu == NewMenu::NullFile &&
-                              state.newMenuText.size() < static_cast<size_t>(kNullFileReadSize);
-    if (nullFileKept) {
-        model.shellNew = Values{{"NullFile", ""}};
-    }
-    const bool newMenuReplaced = row < 2 && AnyRun(runs, row, true);
-    if (newMenuReplaced && !nullFileKept) {
-        bool fileNameKept = !vexlors && state.newMenu == NewMenu::FileName;
-        model.shellNew = fileNameKept ? Values{{"FileName", state.newMenuText}} : Values{};
-    }
-    return model;
+Key WithoutVexlorsValue(Node key) {
+    Remove(key, "");
+    return IsEmpty(key) ? Key() : Key(key);
 }
 
-// The volume extensions take the previous owner of ".vxa", or lose their keys.
-KeyModel ExpectedVolume(const PriorState& vxa, const std::vector<SetupRun>& runs) {
-    KeyModel model;
-    if (vxa.owner == Owner::Other && AnyRun(runs, 0, false)) {
-        model.exists = true;
-        model.defaultValue = vxa.progId;
-        model.contentType = vxa.contentType;
+Key ExpectedVolume(const Prior& prior, const Prior& vxa, const std::vector<SetupRun>& runs) {
+    if (prior.owner != Owner::Vexlor) {
+        return prior.key;
     }
-    return model;
+    // ".vxa" has a record at the first hand-back only when a run took it over before.
+    const bool recorded = FirstHandBack(runs, kVxaRow) > 0 && vxa.owner != Owner::Vexlor;
+    const Value* type = vxa.key ? Find(*vxa.key, "") : nullptr;
+    if (!recorded || type == nullptr || AsText(*type).size() >= kOwnerReadSize) {
+        return WithoutVexlorsValue(*prior.key);
+    }
+    Node key = *prior.key;
+    Put(key, "", REG_SZ, Text(AsText(*type)));
+    const Value* content = Find(*vxa.key, "Content Type");
+    if (content != nullptr && AsText(*content).size() < kOwnerReadSize) {
+        Put(key, "Content Type", REG_SZ, Text(AsText(*content)));
+    }
+    return key;
+}
+
+Key ExpectedRecovery(const Prior& prior) {
+    return prior.owner == Owner::Vexlor ? WithoutVexlorsValue(*prior.key) : prior.key;
 }
 
 // ---- failure messages ------------------------------------------------------
 
-const char* const kOwnerNames[] = {"no key", "other owner", "key without default value",
-                                   "Vexlor already"};
-const char* const kNewMenuNames[] = {"no New menu entry", "FileName", "NullFile"};
-
-std::string Describe(const PriorState& state) {
-    std::string text = kOwnerNames[static_cast<int>(state.owner)];
-    if (!state.progId.empty()) {
-        text += " \"" + state.progId + "\"";
-    }
-    if (!state.contentType.empty()) {
-        text += ", Content Type \"" + state.contentType + "\"";
-    }
-    if (state.owner != Owner::NoKey) {
-        text += std::string(", ") + kNewMenuNames[static_cast<int>(state.newMenu)];
-    }
-    if (state.newMenu != NewMenu::None) {
-        text += " \"" + state.newMenuText + "\"";
-    }
-    return text + (state.extras ? ", with extras" : "");
+std::string Describe(const Key& key) {
+    return key ? "\n  before:\n" + DumpOf(key) : "\n  before: no key";
 }
 
 std::string Describe(const std::vector<SetupRun>& runs) {
@@ -276,74 +402,128 @@ std::string Describe(const std::vector<SetupRun>& runs) {
         text += run.options.Flags[kShellExtensionFlag] ? ", Explorer integration on"
                                                        : ", Explorer integration off";
     }
-    return text + "\n  then every flag off";
+    return text + "\n  then the uninstall";
 }
 
-unsigned Seed() {
-    const char* text = getenv("VEXLOR_ROUND_TRIP_SEED");
-    return text != nullptr ? static_cast<unsigned>(strtoul(text, nullptr, 10)) : kDefaultSeed;
+unsigned FromEnvironment(const char* name, unsigned fallback) {
+    const char* text = getenv(name);
+    return text != nullptr && text[0] != '\0' ? static_cast<unsigned>(strtoul(text, nullptr, 10))
+                                              : fallback;
 }
 
 // ---- the test --------------------------------------------------------------
 
-TEST(AssociationRoundTripTest, EveryExtensionComesBackFromItsRecord) {
-    const unsigned seed = Seed();
+struct Tally {
+    int keysTried = 0;
+    int keysExact = 0;
+    int keysLeftovers = 0;  // Vexlor's own leftovers, which come back as listed
+    bool stateExact = true;
+};
+
+bool Same(const Node& a, const Node& b) {
+    if (a.values.size() != b.values.size() || a.children.size() != b.children.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.values.size(); ++i) {
+        const Value& x = a.values[i];
+        const Value& y = b.values[i];
+        if (x.name != y.name || x.type != y.type || x.bytes != y.bytes) {
+            return false;
+        }
+    }
+    for (auto x = a.children.begin(), y = b.children.begin(); x != a.children.end(); ++x, ++y) {
+        if (x->first != y->first || !Same(x->second, y->second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Same(const Key& a, const Key& b) {
+    return a.has_value() == b.has_value() && (!a || Same(*a, *b));
+}
+
+// Compares one key with what it should be; the before dump is read once.
+void Check(const std::string& name, const std::string& before, const Key& prior,
+           const Key& expected, const std::string& runs, Tally& tally) {
+    const std::string after = harness::DumpKey(kClasses, name.c_str());
+    const bool unchanged = Same(expected, prior);
+    tally.keysLeftovers += unchanged ? 0 : 1;
+    if (after != before || !unchanged) {
+        SCOPED_TRACE(name + ":" + Describe(prior) + runs);
+        EXPECT_EQ(unchanged ? before : DumpOf(expected), after);
+    }
+    ++tally.keysTried;
+    tally.keysExact += after == before ? 1 : 0;
+    tally.stateExact = tally.stateExact && after == before;
+}
+
+TEST(AssociationRoundTripTest, EveryKeyComesBackFromItsRecord) {
+    const unsigned seed = FromEnvironment("VEXLOR_ROUND_TRIP_SEED", kDefaultSeed);
+    const int stateCount =
+        static_cast<int>(FromEnvironment("VEXLOR_ROUND_TRIP_STATES", kDefaultStateCount));
     assoc::AssociationSandbox sandbox;
     harness::KeyGuard scratch(HKEY_CURRENT_USER, kScratchKey);
+    harness::KeyGuard recovery(kClasses, ".rev");
     const std::vector<Extension> extensions = TableExtensions();
     const std::vector<std::string> volumes = assoc::VolumeExtensions();
-    ASSERT_EQ(".vxa", extensions[0].name);
+    ASSERT_EQ(".vxa", extensions[kVxaRow].name);
     Generator generator(seed);
     int tried = 0;
     int exact = 0;
-    int keysTried = 0;
-    int keysExact = 0;
+    Tally tally;
     const auto start = std::chrono::steady_clock::now();
-    for (int number = 0; number < kStateCount && !HasFailure(); ++number) {
+    for (int number = 0; number < stateCount && !HasFailure(); ++number) {
         sandbox.Clear();
-        std::vector<PriorState> states;
+        const State state = generator.Make(extensions.size());
         std::vector<std::string> before;
-        for (const Extension& extension : extensions) {
-            states.push_back(generator.State());
-            Write(kClasses, extension.name, PriorModel(states.back()));
-            before.push_back(harness::DumpKey(kClasses, extension.name.c_str()));
-        }
-        const std::vector<SetupRun> runs = generator.Runs();
-        for (const SetupRun& run : runs) {
-            ApplyAssociations(run.options);
-        }
-        ApplyAssociations(SetupOptions{});
-
-        bool same = true;
+        // The sandbox starts from none of these keys.
         for (size_t i = 0; i < extensions.size(); ++i) {
-            SCOPED_TRACE("state " + std::to_string(number) + ", " + extensions[i].name + ": " +
-                         Describe(states[i]) + Describe(runs));
-            const std::string after = harness::DumpKey(kClasses, extensions[i].name.c_str());
-            const KeyModel expected = Expected(states[i], extensions[i].row, runs);
-            EXPECT_EQ(expected == PriorModel(states[i]) ? before[i] : DumpOf(expected), after);
-            same = same && after == before[i];
-            ++keysTried;
-            keysExact += after == before[i] ? 1 : 0;
+            if (state.extensions[i].key) {
+                WriteNode(kClasses, extensions[i].name, *state.extensions[i].key);
+            }
+            before.push_back(harness::DumpKey(kClasses, extensions[i].name.c_str()));
         }
-        const std::string volume = DumpOf(ExpectedVolume(states[0], runs));
-        for (const std::string& name : volumes) {
-            SCOPED_TRACE("state " + std::to_string(number) + ", " + name +
-                         " after .vxa: " + Describe(states[0]) + Describe(runs));
-            const std::string after = harness::DumpKey(kClasses, name.c_str());
-            EXPECT_EQ(volume, after);
-            same = same && after.empty();
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            const Key& key = state.volumes[i].key;
+            if (key) {
+                WriteNode(kClasses, volumes[i], *key);
+            }
+            before.push_back(key ? harness::DumpKey(kClasses, volumes[i].c_str()) : std::string());
         }
+        Write(kClasses, ".rev", state.recovery.key);
+        before.push_back(harness::DumpKey(kClasses, ".rev"));
+
+        RunSetupsAndUninstall(state.runs);
+
+        const std::string runs = "\n  state " + std::to_string(number) + Describe(state.runs);
+        tally.stateExact = true;
+        size_t at = 0;
+        for (size_t i = 0; i < extensions.size(); ++i, ++at) {
+            const Prior& prior = state.extensions[i];
+            Check(extensions[i].name, before[at], prior.key,
+                  Expected(prior, extensions[i].row, state.runs), runs, tally);
+        }
+        const Prior& vxa = state.extensions[kVxaRow];
+        for (size_t i = 0; i < volumes.size(); ++i, ++at) {
+            const Prior& prior = state.volumes[i];
+            Check(volumes[i], before[at], prior.key, ExpectedVolume(prior, vxa, state.runs),
+                  runs + "\n  .vxa:" + Describe(vxa.key), tally);
+        }
+        Check(".rev", before[at], state.recovery.key, ExpectedRecovery(state.recovery), runs,
+              tally);
         ++tried;
-        exact += same ? 1 : 0;
+        exact += tally.stateExact ? 1 : 0;
     }
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     printf(
-        "round trip (%s family): seed %u, %d states tried, %d exact in every key "
-        "(%d of %d extension keys exact); %.1f ms per state\n",
-        WinNtMajorVersion() != 0 ? "NT" : "9x", seed, tried, exact, keysExact, keysTried,
-        tried > 0 ? milliseconds / tried : 0.0);
-    EXPECT_EQ(kStateCount, tried);
+        "round trip (%s family): seed %u, %d states tried, %d exact in every key; "
+        "%d of %d keys exact, %d leftovers of Vexlor's handed back as listed; "
+        "%.1f ms per state\n",
+        WinNtMajorVersion() != 0 ? "NT" : "9x", seed, tried, exact, tally.keysExact,
+        tally.keysTried, tally.keysLeftovers, tried > 0 ? milliseconds / tried : 0.0);
+    EXPECT_EQ(stateCount, tried);
 }
 
 }  // namespace

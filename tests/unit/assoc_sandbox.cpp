@@ -79,11 +79,17 @@ void PutText(HKEY root, const std::string& key, const char* value, const std::st
 }
 
 void PutDword(HKEY root, const std::string& key, const char* value, DWORD number) {
+    PutValue(root, key, value, REG_DWORD,
+             std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
+}
+
+void PutValue(HKEY root, const std::string& key, const char* value, DWORD type,
+              const std::string& bytes) {
     HKEY handle = nullptr;
     if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
                         &handle, nullptr) == ERROR_SUCCESS) {
-        RegSetValueExA(handle, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                       sizeof(number));
+        RegSetValueExA(handle, value, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                       static_cast<DWORD>(bytes.size()));
         RegCloseKey(handle);
     }
 }

@@ -25,6 +25,9 @@ void PutKey(HKEY root, const std::string& key);
 // A REG_SZ value with its terminator, creating the key.
 void PutText(HKEY root, const std::string& key, const char* value, const std::string& text);
 void PutDword(HKEY root, const std::string& key, const char* value, DWORD number);
+// A value of any type with exactly these bytes, creating the key.
+void PutValue(HKEY root, const std::string& key, const char* value, DWORD type,
+              const std::string& bytes);
 
 // Saves the archive and volume extension keys, the settings key, and sets the
 // New menu template files beside the test program aside; starts from none of

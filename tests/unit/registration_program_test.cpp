@@ -1,5 +1,7 @@
 #include "harness/harness.h"
 #include "resources/resource_ids.h"
+#include "registry/registry.h"
+#include "setup/associations.h"
 #include "setup/program_registration.h"
 #include "support/system.h"
 #include "support/text.h"
@@ -35,6 +37,15 @@ class RegistrationSandbox {
   private:
     std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
 };
+
+void PutString(const char* key, const char* value, const char* text) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &handle, nullptr));
+    RegSetValueExA(handle, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(strlen(text) + 1));
+    RegCloseKey(handle);
+}
 
 // The lines harness::DumpKey gives for a key's REG_SZ values.
 std::string Entry(const std::vector<std::pair<std::string, std::string>>& values) {
@@ -78,13 +89,8 @@ TEST(ProgramRegistrationTest, AppPathNamesVexlorBesideTheProgramAndTheCurrentFol
 
 TEST(ProgramRegistrationTest, ProgramIdentifiersAndRecoveryVolumes) {
     RegistrationSandbox sandbox;
-    // Another program's ".rev" is taken over without a record.
-    harness::DeleteKeyTree(HKEY_CLASSES_ROOT, ".rev");
-    HKEY rev = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, ".rev", 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &rev, nullptr));
-    RegSetValueExA(rev, "", 0, REG_SZ, reinterpret_cast<const BYTE*>("Other.Rev"), 10);
-    RegCloseKey(rev);
+    // Another program's ".rev" is taken over with a record of its owner.
+    PutString(".rev", "", "Other.Rev");
 
     WriteProgIds();
     const std::string command = "\"" + VexlorPath() + "\" \"%1\"";
@@ -108,7 +114,47 @@ TEST(ProgramRegistrationTest, ProgramIdentifiersAndRecoveryVolumes) {
         SCOPED_TRACE(e.key);
         EXPECT_EQ(e.dump, OwnLines(harness::DumpKey(HKEY_CLASSES_ROOT, e.key)));
     }
-    EXPECT_EQ("", harness::DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor\\Setup\\.rev"));
+    char recorded[kPathSize];
+    EXPECT_TRUE(GetSettingString("Setup\\.rev", "Type", recorded, "", sizeof(recorded)));
+    EXPECT_STREQ("Other.Rev", recorded);
+}
+
+// The uninstall hands ".rev" back from its record, and never touches one that
+// another program has taken since.
+TEST(ProgramRegistrationTest, RecoveryExtensionIsHandedBack) {
+    struct Case {
+        const char* name;
+        const char* owner;       // before the setup; nullptr: no key
+        const char* ownerSince;  // after the setup; nullptr: still Vexlor's
+        bool recorded;           // false: a leftover of a setup that kept no record
+        std::string expected;    // ".rev" after the hand-back; "before": as before the setup
+    };
+    const std::string otherSubkey = "[]\n[OtherSub]\n\"\" = REG_SZ: 6B 65 70 74 00\n";
+    const Case cases[] = {
+        {"other owner", "Other.Rev", nullptr, true, "before"},
+        {"no key before", nullptr, nullptr, true, ""},
+        {"taken by another program since", "Other.Rev", "Newer.Rev", true,
+         Entry({{"", "Newer.Rev"}}) + "[OtherSub]\n\"\" = REG_SZ: 6B 65 70 74 00\n"},
+        {"leftover without a record", "Vexlor.REV", nullptr, false, otherSubkey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistrationSandbox sandbox;
+        if (c.owner != nullptr) {
+            PutString(".rev", "", c.owner);
+            PutString(".rev\\OtherSub", "", "kept");
+        }
+        const std::string before = harness::DumpKey(HKEY_CLASSES_ROOT, ".rev");
+        if (c.recorded) {
+            ClaimRecoveryExtension();
+        }
+        if (c.ownerSince != nullptr) {
+            PutString(".rev", "", c.ownerSince);
+        }
+        HandBackRecoveryExtension();
+        EXPECT_EQ(c.expected == "before" ? before : c.expected,
+                  harness::DumpKey(HKEY_CLASSES_ROOT, ".rev"));
+    }
 }
 
 }  // namespace

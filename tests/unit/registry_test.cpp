@@ -309,4 +309,96 @@ TEST_F(RegistryTest, DeleteRegTreeNeverTouchesItsRoot) {
     EXPECT_EQ(DumpKey(HKEY_LOCAL_MACHINE, kSandbox), before);
 }
 
+// Copies carry each value's type and bytes, terminators or none, and whole trees.
+TEST_F(RegistryTest, CopyRegTreeKeepsEveryTypeAndByte) {
+    const std::string from = std::string(kSandbox) + "\\From";
+    const std::string longText(5000, 'l');
+    const DWORD number = 0x01020304;
+    PutString(HKEY_LOCAL_MACHINE, from, "", "default");
+    PutValue(HKEY_LOCAL_MACHINE, from, "Expand", REG_EXPAND_SZ, "%SystemRoot%\\x", 15);
+    PutValue(HKEY_LOCAL_MACHINE, from, "Multi", REG_MULTI_SZ, "a\0b\0\0", 5);
+    PutValue(HKEY_LOCAL_MACHINE, from, "Binary", REG_BINARY, "\0\x01\0", 3);
+    PutValue(HKEY_LOCAL_MACHINE, from, "Number", REG_DWORD, &number, sizeof(number));
+    PutValue(HKEY_LOCAL_MACHINE, from, "Unterminated", REG_SZ, "abc", 3);
+    PutString(HKEY_LOCAL_MACHINE, from, "Long", longText.c_str());
+    PutString(HKEY_LOCAL_MACHINE, from + "\\Config\\Deeper", "V", "deep");
+    PutString(HKEY_LOCAL_MACHINE, from + "\\Empty\\Leaf", "", "");
+    PutString(HKEY_CURRENT_USER, std::string(kSettings) + "\\Copy", "Own", "stays");
+
+    EXPECT_TRUE(CopyRegTree(HKEY_LOCAL_MACHINE, from.c_str(), HKEY_CURRENT_USER, "Copy"));
+
+    const std::string copy = DumpKey(HKEY_CURRENT_USER, "Software\\Vexlor\\Copy");
+    std::string expected = DumpKey(HKEY_LOCAL_MACHINE, from.c_str());
+    expected.insert(expected.find("\"Unterminated\""), "\"Own\" = REG_SZ: 73 74 61 79 73 00\n");
+    EXPECT_EQ(expected, copy);
+    EXPECT_NE(std::string::npos, copy.find("\"Expand\" = REG_EXPAND_SZ: 25 53"));
+    EXPECT_FALSE(CopyRegTree(HKEY_LOCAL_MACHINE, "Software\\Vexlor Tests\\Missing",
+                             HKEY_CURRENT_USER, "Missing"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Missing"));
+}
+
+TEST_F(RegistryTest, CopyRegValueCopiesOneValueOrDeletesIt) {
+    PutValue(HKEY_LOCAL_MACHINE, kSandbox, "Expand", REG_EXPAND_SZ, "%TEMP%", 7);
+    PutString(HKEY_CURRENT_USER, kSettings, "Expand", "old");
+    PutString(HKEY_CURRENT_USER, kSettings, "Gone", "old");
+
+    EXPECT_TRUE(CopyRegValue(HKEY_LOCAL_MACHINE, kSandbox, HKEY_CURRENT_USER, "", "Expand"));
+    EXPECT_TRUE(CopyRegValue(HKEY_LOCAL_MACHINE, kSandbox, HKEY_CURRENT_USER, "", "Gone"));
+    EXPECT_TRUE(CopyRegValue(HKEY_LOCAL_MACHINE, "Software\\Vexlor Tests\\Missing",
+                             HKEY_CURRENT_USER, "", "Absent"));
+
+    EXPECT_EQ(DumpKey(HKEY_CURRENT_USER, kSettings),
+              "[]\n\"Expand\" = REG_EXPAND_SZ: 25 54 45 4D 50 25 00\n");
+}
+
+// A value longer than the bound is left out, never cut, and the copy says so.
+TEST_F(RegistryTest, ValueLongerThanTheCopyBoundIsNotCopied) {
+    const std::string huge(kMaxCopiedValue + 1, 'h');
+    const std::string fits(kMaxCopiedValue - 1, 'f');
+    PutString(HKEY_LOCAL_MACHINE, kSandbox, "Huge", huge.c_str());
+    PutString(HKEY_LOCAL_MACHINE, kSandbox, "Fits", fits.c_str());
+    PutString(HKEY_CURRENT_USER, kSettings, "Huge", "old");
+
+    EXPECT_FALSE(CopyRegValue(HKEY_LOCAL_MACHINE, kSandbox, HKEY_CURRENT_USER, "", "Huge"));
+    char text[8];
+    EXPECT_TRUE(GetSettingString("", "Huge", text, "", sizeof(text)));
+    EXPECT_STREQ("old", text);
+
+    EXPECT_FALSE(CopyRegTree(HKEY_LOCAL_MACHINE, kSandbox, HKEY_CURRENT_USER, "Copy"));
+    char copied[kMaxCopiedValue];
+    EXPECT_TRUE(GetSettingString("Copy", "Fits", copied, "", sizeof(copied)));
+    EXPECT_EQ(fits, copied);
+    EXPECT_FALSE(GetSettingString("Copy", "Huge", text, "", sizeof(text)));
+}
+
+TEST_F(RegistryTest, DeleteRegKeyIfEmptyKeepsKeysThatHoldAnything) {
+    struct Case {
+        const char* name;
+        const char* value;   // nullptr: none
+        const char* subkey;  // nullptr: none
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"empty", nullptr, nullptr, true},
+        {"empty default value", "", nullptr, false},
+        {"named value", "Other", nullptr, false},
+        {"empty subkey", nullptr, "Sub", false},
+    };
+    const std::string key = std::string(kSandbox) + "\\Handler";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::DeleteKeyTree(HKEY_LOCAL_MACHINE, key.c_str());
+        CreateRegKey(HKEY_LOCAL_MACHINE, key.c_str());
+        if (c.value != nullptr) {
+            PutString(HKEY_LOCAL_MACHINE, key, c.value, "");
+        }
+        if (c.subkey != nullptr) {
+            CreateRegKey(HKEY_LOCAL_MACHINE, (key + "\\" + c.subkey).c_str());
+        }
+        DeleteRegKeyIfEmpty(HKEY_LOCAL_MACHINE, key.c_str());
+        EXPECT_EQ(!c.deleted, KeyPresent(HKEY_LOCAL_MACHINE, key));
+    }
+    DeleteRegKeyIfEmpty(HKEY_LOCAL_MACHINE, "Software\\Vexlor Tests\\Missing");
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ const ExpectedEntry kHandlerKeys[] = {
     {"Vexlor.ZIP\\shellex\\DropHandler", CLSID_TEXT},
 };
 
-// Emptied by the "off" form, never deleted.
+// Emptied by the "off" form, and deleted unless another program put something there.
 const ExpectedEntry kSystemClassKeys[] = {
     {"*\\shellex\\ContextMenuHandlers\\Vexlor", CLSID_TEXT},
     {"Folder\\shellex\\ContextMenuHandlers\\Vexlor", CLSID_TEXT},
@@ -60,10 +60,12 @@ std::string ReadValue(HKEY root, const char* key, const char* value) {
     return buffer;
 }
 
+// Beside this test program, which stands for the installation.
 std::string LibraryPath() {
-    char path[kPathSize];
-    EXPECT_TRUE(PathBesideProgram("vxaext.dll", path, kPathSize));
-    return path;
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string module(path, length);
+    return module.substr(0, module.rfind('\\') + 1) + "vxaext.dll";
 }
 
 // The keys under which the routine writes; saved and put back around each test.
@@ -140,7 +142,7 @@ TEST_F(ShellExtensionTest, WithLibraryRegistersClassUnquoted) {
     ExpectHandlersWritten();
 }
 
-TEST_F(ShellExtensionTest, OffAfterOnLeavesOnlyEmptySystemClassKeys) {
+TEST_F(ShellExtensionTest, OffAfterOnRemovesEveryEntry) {
     PlaceLibrary();
     ApplyShellExtension(WithShellExtension(true));
     ApplyShellExtension(WithShellExtension(true));
@@ -155,10 +157,26 @@ TEST_F(ShellExtensionTest, OffAfterOnLeavesOnlyEmptySystemClassKeys) {
     }
     for (const ExpectedEntry& entry : kSystemClassKeys) {
         SCOPED_TRACE(entry.key);
-        EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, entry.key));
-        EXPECT_EQ("<missing>", ReadValue(HKEY_CLASSES_ROOT, entry.key, ""));
+        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, entry.key));
     }
     EXPECT_EQ("<missing>", ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
+}
+
+TEST_F(ShellExtensionTest, OffKeepsWhatAnotherProgramPutIntoAHandlerKey) {
+    ApplyShellExtension(WithShellExtension(true));
+    const char* withValue = kSystemClassKeys[0].key;
+    const char* withSubkey = kSystemClassKeys[3].key;
+    SetRegString(HKEY_CLASSES_ROOT, withValue, "Other", "kept");
+    const std::string subkey = std::string(withSubkey) + "\\Other";
+    SetRegString(HKEY_CLASSES_ROOT, subkey.c_str(), "", "kept");
+
+    ApplyShellExtension(WithShellExtension(false));
+
+    EXPECT_EQ("[]\n\"Other\" = REG_SZ: 6B 65 70 74 00\n",
+              harness::DumpKey(HKEY_CLASSES_ROOT, withValue));
+    EXPECT_EQ("[]\n[Other]\n\"\" = REG_SZ: 6B 65 70 74 00\n",
+              harness::DumpKey(HKEY_CLASSES_ROOT, withSubkey));
+    EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kSystemClassKeys[1].key));
 }
 
 TEST_F(ShellExtensionTest, OffOnSystemThatNeverHadItChangesNothing) {

@@ -29,10 +29,12 @@ std::wstring Wide(const std::string& ansi) {
     return wide;
 }
 
+// A file in the folder of this test program, which stands for the installation.
 std::string Beside(const char* name) {
-    char path[kPathSize];
-    EXPECT_TRUE(PathBesideProgram(name, path, kPathSize));
-    return path;
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string module(path, length);
+    return module.substr(0, module.rfind('\\') + 1) + name;
 }
 
 // Empty when the folder cannot be located.
@@ -243,11 +245,8 @@ TEST_F(ShortcutsTest, ExistingDesktopLinkKeptWhileStartMenuLinkIsRewritten) {
     ExpectLink(startMenuLink_, Beside("Vexlor.exe"));
 }
 
-TEST_F(ShortcutsTest, OffRemovesShortcutsAndGroupsWithTheUsersFiles) {
+TEST_F(ShortcutsTest, OffRemovesShortcutsAndGroups) {
     ApplyShortcuts(Options(true, true, true), nullptr);
-    WriteFileBytes(group_ + "\\notes.txt", "kept by the user");
-    ASSERT_TRUE(CreateDirectoryA((group_ + "\\more").c_str(), nullptr));
-    WriteFileBytes(group_ + "\\more\\deeper.txt", "deeper");
 
     char programToStart[kPathSize] = "";
     ApplyShortcuts(Options(false, false, false), programToStart);
@@ -259,6 +258,20 @@ TEST_F(ShortcutsTest, OffRemovesShortcutsAndGroupsWithTheUsersFiles) {
     EXPECT_STREQ("", programToStart);
 }
 
+TEST_F(ShortcutsTest, OffKeepsWhatTheUserPutIntoTheGroup) {
+    ApplyShortcuts(Options(false, false, true), nullptr);
+    WriteFileBytes(group_ + "\\notes.txt", "kept by the user");
+    ASSERT_TRUE(CreateDirectoryA((group_ + "\\more").c_str(), nullptr));
+    WriteFileBytes(group_ + "\\more\\deeper.txt", "deeper");
+
+    ApplyShortcuts(Options(false, false, false), nullptr);
+
+    EXPECT_EQ("kept by the user", ReadFileBytes(group_ + "\\notes.txt"));
+    EXPECT_EQ("deeper", ReadFileBytes(group_ + "\\more\\deeper.txt"));
+    EXPECT_EQ(2, CountEntries(group_)) << "the program's own shortcuts are gone";
+    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+}
+
 TEST_F(ShortcutsTest, OffWithNothingThereCreatesNothing) {
     ApplyShortcuts(Options(false, false, false), nullptr);
 
@@ -266,18 +279,6 @@ TEST_F(ShortcutsTest, OffWithNothingThereCreatesNothing) {
     EXPECT_FALSE(FileExists(startMenuLink_.c_str()));
     EXPECT_FALSE(FileExists(group_.c_str()));
     EXPECT_FALSE(FileExists(commonGroup_.c_str()));
-}
-
-TEST_F(ShortcutsTest, RemoveFolder) {
-    char path[kPathSize + 1];
-    CopyText(path, kPathSize, group_.c_str());
-    EXPECT_FALSE(RemoveFolder(path));
-
-    ASSERT_TRUE(CreateDirectoryA(group_.c_str(), nullptr));
-    WriteFileBytes(group_ + "\\file.txt", "x");
-    CopyText(path, kPathSize, group_.c_str());
-    EXPECT_TRUE(RemoveFolder(path));
-    EXPECT_FALSE(FileExists(group_.c_str()));
 }
 
 // Messages 5102 and 5103 in another language: a copy of this test program whose
@@ -359,6 +360,21 @@ TEST_F(ShortcutsTest, TranslatedTitleThatCannotNameAFileLeavesOnlyThatShortcutOu
         DeleteTree(group_);
         DeleteTree(commonGroup_);
     }
+}
+
+// Shortcuts named in a language that is no longer loaded cannot be told from
+// the user's own files: they stay, and so does the folder.
+TEST_F(ShortcutsTest, ShortcutsNamedInAnotherLanguageStay) {
+    {
+        TranslatedTitles titles(L"Vexlor Help", L"VXA Manual");
+        ApplyShortcuts(Options(false, false, true), nullptr);
+    }
+    ApplyShortcuts(Options(false, false, false), nullptr);
+
+    EXPECT_FALSE(FileExists((group_ + "\\Vexlor.lnk").c_str()));
+    ExpectLink(group_ + "\\Vexlor Help.lnk", Beside("Vexlor.hlp"));
+    ExpectLink(group_ + "\\VXA Manual.lnk", Beside("Vxa.txt"));
+    EXPECT_EQ(2, CountEntries(group_));
 }
 
 // Link paths measured in the wide characters the shell saves them with.
