@@ -15,8 +15,8 @@
 
 namespace {
 
+using harness::InCodePage;
 using uninstall_test::AnsiText;
-using uninstall_test::InCodePage;
 using uninstall_test::Outcome;
 using uninstall_test::RunProgram;
 using uninstall_test::ScriptPlace;

@@ -93,19 +93,8 @@ bool WaitForScript(const ScriptPlace& place) {
                               kScriptLimit);
 }
 
-std::string InCodePage(UINT codePage, const char* utf8) {
-    int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(wideLength, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], wideLength);
-    int length = WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(length, '\0');
-    WideCharToMultiByte(codePage, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
-    bytes.resize(length > 0 ? length - 1 : 0);
-    return bytes;
-}
-
 std::string AnsiText(const char* utf8) {
-    return InCodePage(CP_ACP, utf8);
+    return harness::InCodePage(CP_ACP, utf8);
 }
 
 std::string MessageText(int id) {

@@ -56,8 +56,6 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
 // folder and the script are gone, or the script alone when the folder stays.
 bool WaitForScript(const ScriptPlace& place);
 
-// A UTF-8 text in the code page.
-std::string InCodePage(UINT codePage, const char* utf8);
 // A UTF-8 text in the ANSI code page of this test program, as the program,
 // which runs in the same code page, receives it from its string table.
 std::string AnsiText(const char* utf8);

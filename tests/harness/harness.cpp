@@ -128,16 +128,20 @@ void SetProgramFamily(const char* exeName, Family family) {
     }
 }
 
-std::string Gbk(const char* utf8) {
-    const UINT kGbk = 936;
+std::string InCodePage(UINT codePage, const char* utf8) {
     int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::wstring wide(wideLength, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], wideLength);
-    int length = WideCharToMultiByte(kGbk, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    int length = WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string bytes(length, '\0');
-    WideCharToMultiByte(kGbk, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
     bytes.resize(length > 0 ? length - 1 : 0);
     return bytes;
+}
+
+std::string Gbk(const char* utf8) {
+    const UINT kGbk = 936;
+    return InCodePage(kGbk, utf8);
 }
 
 std::string Hex(const std::string& bytes) {

@@ -35,6 +35,8 @@ void SetProgramFamily(const char* exeName, Family family);
 
 // ---- text -------------------------------------------------------------------
 
+// A UTF-8 literal as bytes of that code page.
+std::string InCodePage(UINT codePage, const char* utf8);
 // A UTF-8 literal as code page 936 bytes, for Chinese expectations.
 std::string Gbk(const char* utf8);
 // Bytes as "41 42 ..": readable failure messages for byte comparisons.
