@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,7 @@ void PutText(const char* key, const char* name, const std::string& text) {
 
 // Keys of other programs that the setup takes over or passes by.
 const char* const kOtherProgramsKeys[] = {".zip", ".v05", ".v57", ".rev"};
+const DWORD kSetupLimit = 60000;
 
 void GiveKeysToOtherPrograms() {
     PutText(".zip", "", "OtherZip.Archive");
@@ -308,8 +310,9 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     }
     SaveSetupOptions(options);
 
-    Outcome setup = RunProgram(installation, "/setup /s", IDYES, installation.Folder());
-    ASSERT_TRUE(setup.ended);
+    // The silent setup's own dialogs confirm themselves: nothing is to be answered.
+    harness::Program setup(installation.ProgramPath(), "/setup /s", installation.Folder());
+    ASSERT_EQ(std::optional<DWORD>(0), setup.WaitForExit(kSetupLimit));
     EXPECT_EQ("Vexlor.ZIP", Default(".zip"));
     EXPECT_EQ("Vexlor", Default(".v05"));
     EXPECT_EQ("Vexlor.REV", Default(".rev"));
