@@ -1,13 +1,5 @@
 # Cross build of the shipped edition, a 32-bit Windows program that loads on
-# 95, 98, Me and NT 4.0 and later, with the posix-thread MinGW-w64 compilers;
-# programs run under Wine's 32-bit side.
-set(CMAKE_SYSTEM_NAME Windows)
+# 95, 98, Me and NT 4.0 and later; programs run under Wine's 32-bit side.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(VEXLOR_MINGW_TARGET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

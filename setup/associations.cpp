@@ -411,6 +411,7 @@ void HandBackRecoveryExtension() {
         RemoveExtension(keys, kNoNewMenuRow);
     }
 }
+
 bool IsAssociated(const char* extension) {
     char owner[kAssociatedSize];
     GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
