@@ -36,13 +36,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: lang_check <language file>\n");
         return 2;
     }
-    if (GetACP() != kProgramCodePage) {
-        fprintf(stderr, "The keys need ANSI code page %u; this system has %u\n", kProgramCodePage,
-                GetACP());
-        return 2;
-    }
-    if (LoadLibraryA("riched32.dll") == nullptr) {
-        fprintf(stderr, "riched32.dll cannot be loaded\n");
+    if (!PrepareToReadProgramTexts()) {
         return 2;
     }
     const char* name = argv[1];

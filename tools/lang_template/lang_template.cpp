@@ -45,13 +45,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: lang_template <language file to write>\n");
         return 2;
     }
-    if (GetACP() != kProgramCodePage) {
-        fprintf(stderr, "The keys need ANSI code page %u; this system has %u\n", kProgramCodePage,
-                GetACP());
-        return 1;
-    }
-    if (LoadLibraryA("riched32.dll") == nullptr) {
-        fprintf(stderr, "riched32.dll cannot be loaded\n");
+    if (!PrepareToReadProgramTexts()) {
         return 1;
     }
     std::vector<ProgramText> texts = ReadProgramTexts(GetModuleHandleA(nullptr));

@@ -87,6 +87,19 @@ INT_PTR CALLBACK SilentDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
+bool PrepareToReadProgramTexts() {
+    if (GetACP() != kProgramCodePage) {
+        fprintf(stderr, "The keys need ANSI code page %u; this system has %u\n", kProgramCodePage,
+                GetACP());
+        return false;
+    }
+    if (LoadLibraryA("riched32.dll") == nullptr) {
+        fprintf(stderr, "riched32.dll cannot be loaded\n");
+        return false;
+    }
+    return true;
+}
+
 std::vector<ProgramText> ReadProgramTexts(HINSTANCE instance) {
     TextList list;
     AddMessages(list, instance);

@@ -15,9 +15,13 @@
 const UINT kProgramCodePage = 936;
 const char* const kDialogNames[] = {"SETUPDLG", "DONEDLG", "CONTEXTITEMS"};
 
+// True when the texts can be read here: under the program's code page, with
+// riched32.dll loaded. Otherwise says why on the standard error stream.
+bool PrepareToReadProgramTexts();
+
 // The messages, the direction entry, then for each dialog its size entry, its
 // title and its control texts; a text that a dialog shows twice is listed once.
-// The setup dialog's explanation is a rich edit control: riched32.dll must be loaded.
+// The setup dialog's explanation is a rich edit control: call the above first.
 std::vector<ProgramText> ReadProgramTexts(HINSTANCE instance);
 
 // For creating a dialog that nothing drives.
