@@ -8,11 +8,13 @@ enable_testing()
 
 set(VEXLOR_WINE_ROOT ${CMAKE_BINARY_DIR} CACHE PATH
     "Folder of the Wine prefix, its home and the private locales")
+# Wine's menu builder is off: it copies each new shortcut to the host's menus,
+# reading it while a test may be deleting it and its folder.
 set(WINE_TEST_ENV
     "WINEPREFIX=${VEXLOR_WINE_ROOT}/wineprefix"
     "HOME=${VEXLOR_WINE_ROOT}/winehome"
     "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=mscoree,mshtml="
+    "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
     "LC_ALL=zh_CN.UTF-8"
     "LOCPATH=${VEXLOR_WINE_ROOT}/locale")
 

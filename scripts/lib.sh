@@ -96,7 +96,8 @@ wine_env() {
     export WINEPREFIX=$BUILD/wineprefix
     export HOME=$BUILD/winehome
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No menu builder: it copies each new shortcut to the host's menus.
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     ensure_locale
     export LOCPATH=$BUILD/locale
     { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself cannot see the private locale
