@@ -1,5 +1,6 @@
 #include "registry/registry.h"
 
+#include "support/changes.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -21,8 +22,8 @@ bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName) {
     return CopyText(fullName, kKeyNameSize, keyPath);
 }
 
-static HKEY CreateKeyForWrite(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
+// fullName receives the key's full name (kKeyNameSize bytes).
+static HKEY CreateKeyForWrite(HKEY root, const char* keyPath, char* fullName) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (!MakeKeyPath(root, keyPath, fullName) ||
@@ -30,7 +31,21 @@ static HKEY CreateKeyForWrite(HKEY root, const char* keyPath) {
                         &key, &disposition) != ERROR_SUCCESS) {
         return nullptr;
     }
+    if (disposition == REG_CREATED_NEW_KEY) {
+        NoteChange(Change::KeyCreated, fullName, nullptr, root);
+    }
     return key;
+}
+
+// Every value is written here, so that each write is reported once.
+static bool WriteValue(HKEY key, HKEY root, const char* fullName, const char* valueName, DWORD type,
+                       const void* data, DWORD size) {
+    if (RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    NoteChange(Change::ValueSet, fullName, valueName, root);
+    return true;
 }
 
 static HKEY OpenKeyForRead(HKEY root, const char* keyPath) {
@@ -50,12 +65,12 @@ static bool CloseKey(HKEY key) {
 
 static bool SetValue(HKEY root, const char* keyPath, const char* valueName, DWORD type,
                      const void* data, DWORD size) {
-    HKEY key = CreateKeyForWrite(root, keyPath);
+    char fullName[kKeyNameSize];
+    HKEY key = CreateKeyForWrite(root, keyPath, fullName);
     if (key == nullptr) {
         return false;
     }
-    bool written = RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) ==
-                   ERROR_SUCCESS;
+    bool written = WriteValue(key, root, fullName, valueName, type, data, size);
     CloseKey(key);
     return written;
 }
@@ -142,15 +157,26 @@ void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName) {
     HKEY key = nullptr;
     if (MakeKeyPath(root, keyPath, fullName) &&
         RegOpenKeyExA(root, fullName, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueA(key, valueName);
+        if (RegDeleteValueA(key, valueName) == ERROR_SUCCESS) {
+            NoteChange(Change::ValueDeleted, fullName, valueName, root);
+        }
         CloseKey(key);
     }
+}
+
+// Every key is deleted here, so that each deletion is reported once.
+static bool DeleteKey(HKEY root, const char* fullName) {
+    if (RegDeleteKeyA(root, fullName) != ERROR_SUCCESS) {
+        return false;
+    }
+    NoteChange(Change::KeyDeleted, fullName, nullptr, root);
+    return true;
 }
 
 void DeleteRegKey(HKEY root, const char* keyPath) {
     char fullName[kKeyNameSize];
     if (MakeKeyPath(root, keyPath, fullName)) {
-        RegDeleteKeyA(root, fullName);
+        DeleteKey(root, fullName);
     }
 }
 
@@ -179,7 +205,7 @@ static void DeleteTreePass(HKEY root, const char* fullName) {
         }
     }
     CloseKey(key);
-    if (RegDeleteKeyA(root, fullName) == ERROR_SUCCESS) {
+    if (DeleteKey(root, fullName)) {
         ++DeletedInPass;
     }
 }
@@ -190,8 +216,7 @@ void DeleteRegTree(HKEY root, const char* keyPath) {
         return;
     }
     // On the 9x family RegDeleteKeyA removes a key with all its subkeys.
-    if (WinNtMajorVersion() == 0 && fullName[0] != '\0' &&
-        RegDeleteKeyA(root, fullName) == ERROR_SUCCESS) {
+    if (WinNtMajorVersion() == 0 && fullName[0] != '\0' && DeleteKey(root, fullName)) {
         return;
     }
     do {
@@ -245,7 +270,8 @@ DWORD GetSettingDword(const char* keyPath, const char* valueName, DWORD defaultN
 }
 
 void CreateRegKey(HKEY root, const char* keyPath) {
-    CloseKey(CreateKeyForWrite(root, keyPath));
+    char fullName[kKeyNameSize];
+    CloseKey(CreateKeyForWrite(root, keyPath, fullName));
 }
 
 // One value at a time passes through here; a copy never holds it across calls.
@@ -270,7 +296,7 @@ bool CopyRegValue(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* 
     return result == ERROR_SUCCESS && SetValue(toRoot, toPath, valueName, type, CopiedValue, size);
 }
 
-static bool CopyValues(HKEY from, HKEY to) {
+static bool CopyValues(HKEY from, HKEY to, HKEY toRoot, const char* toFullName) {
     bool whole = true;
     for (DWORD index = 0;; ++index) {
         char name[kValueNameSize];
@@ -289,7 +315,7 @@ static bool CopyValues(HKEY from, HKEY to) {
             whole = false;
             continue;
         }
-        whole = RegSetValueExA(to, name, 0, type, CopiedValue, size) == ERROR_SUCCESS && whole;
+        whole = WriteValue(to, toRoot, toFullName, name, type, CopiedValue, size) && whole;
     }
 }
 
@@ -319,8 +345,9 @@ bool CopyRegTree(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* t
     if (from == nullptr) {
         return false;
     }
-    HKEY to = CreateKeyForWrite(toRoot, toPath);
-    bool whole = to != nullptr && CopyValues(from, to);
+    char toFullName[kKeyNameSize];
+    HKEY to = CreateKeyForWrite(toRoot, toPath, toFullName);
+    bool whole = to != nullptr && CopyValues(from, to, toRoot, toFullName);
     CloseKey(to);
     whole = to != nullptr && CopySubkeys(from, fromRoot, fromPath, toRoot, toPath) && whole;
     CloseKey(from);

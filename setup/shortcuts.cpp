@@ -1,7 +1,9 @@
 #include "setup/shortcuts.h"
 
 #include "lang/messages.h"
+#include "support/changes.h"
 #include "support/characters.h"
+#include "support/file_changes.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -82,7 +84,7 @@ void ApplyProgramLink(IMalloc* allocator, const ProgramLink& place, const SetupO
         return;
     }
     if (!options.Flags[place.flag]) {
-        DeleteFileA(linkPath);
+        RemoveFile(linkPath);
     } else if (programPath[0] != '\0' && !(place.keepExisting && FileExists(linkPath))) {
         CreateShortcut(programPath, linkPath, GetMessageText(MSG_SHORTCUT_DESCRIPTION));
     }
@@ -121,7 +123,7 @@ void ApplyGroup(IMalloc* allocator, int folder, const SetupOptions& options, cha
     if (programToStart != nullptr) {
         CopyText(programToStart, kPathSize, groupPath);
     }
-    CreateDirectoryA(groupPath, nullptr);
+    MakeFolder(groupPath);
     for (const GroupShortcut& shortcut : kGroupShortcuts) {
         CreateGroupShortcut(groupPath, shortcut);
     }
@@ -171,6 +173,9 @@ bool CreateShortcut(const char* target, const char* linkPath, const char* descri
         file->Release();
     }
     link->Release();
+    if (saved) {
+        NoteChange(Change::FileWritten, linkPath);
+    }
     return saved;
 }
 
@@ -178,8 +183,8 @@ bool RemoveGroup(const char* groupPath) {
     for (const GroupShortcut& shortcut : kGroupShortcuts) {
         char linkPath[kPathSize];
         if (GroupLinkPath(groupPath, shortcut, linkPath)) {
-            DeleteFileA(linkPath);
+            RemoveFile(linkPath);
         }
     }
-    return RemoveDirectoryA(groupPath) != FALSE;
+    return RemoveEmptyFolder(groupPath);
 }

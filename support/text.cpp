@@ -37,13 +37,18 @@ bool AppendText(char* dest, int size, const char* src) {
 }
 
 bool FormatText(char* dest, int size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool whole = FormatTextV(dest, size, format, args);
+    va_end(args);
+    return whole;
+}
+
+bool FormatTextV(char* dest, int size, const char* format, va_list args) {
     if (size <= 0) {
         return false;
     }
-    va_list args;
-    va_start(args, format);
     int length = vsnprintf(dest, size, format, args);
-    va_end(args);
     if (length >= 0 && length < size) {
         return true;
     }

@@ -4,6 +4,8 @@
 #ifndef VEXLOR_SUPPORT_TEXT_H
 #define VEXLOR_SUPPORT_TEXT_H
 
+#include <stdarg.h>
+
 // Paths and texts of the program.
 const int kPathSize = 1024;
 // The buffers of the message ring and of translated messages.
@@ -17,6 +19,7 @@ bool AppendText(char* dest, int size, const char* src);
 // translated text; returns false when the result was cut.
 bool FormatText(char* dest, int size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+bool FormatTextV(char* dest, int size, const char* format, va_list args);
 // The number of bytes of text that fit into limit bytes without splitting a character.
 int FitCharacters(const char* text, int limit);
 

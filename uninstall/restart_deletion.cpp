@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/changes.h"
 #include "support/characters.h"
+#include "support/file_changes.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/wininit_text.h"
@@ -35,16 +37,6 @@ bool ReadWininit(const char* path, char* text, int size) {
     return whole && strlen(text) == length;
 }
 
-bool WriteWininit(const char* path, const char* text) {
-    FILE* file = fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    size_t length = strlen(text);
-    bool written = fwrite(text, 1, length, file) == length;
-    return fclose(file) == 0 && written;
-}
-
 bool ScheduleInWininit(const char* fullName) {
     char shortName[kPathSize];
     DWORD length = GetShortPathNameA(fullName, shortName, sizeof(shortName));
@@ -53,15 +45,29 @@ bool ScheduleInWininit(const char* fullName) {
     }
     char path[kPathSize];
     static char text[kWininitSize];
-    return GetWininitPath(path, sizeof(path)) && ReadWininit(path, text, sizeof(text)) &&
-           AddRenameLine(text, sizeof(text), shortName) && WriteWininit(path, text);
+    if (!GetWininitPath(path, sizeof(path))) {
+        return false;
+    }
+    RecoverReplacedFile(path);
+    return ReadWininit(path, text, sizeof(text)) && AddRenameLine(text, sizeof(text), shortName) &&
+           ReplaceFileContents(path, text);
 }
 
 }  // namespace
 
 bool ScheduleDeletion(const char* fullName) {
-    if (WinNtMajorVersion() != 0) {
-        return MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    bool scheduled = WinNtMajorVersion() != 0
+                         ? MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0
+                         : ScheduleInWininit(fullName);
+    if (scheduled) {
+        NoteChange(Change::DeletionScheduled, fullName);
     }
-    return ScheduleInWininit(fullName);
+    return scheduled;
+}
+
+void FinishWininitRewrite() {
+    char path[kPathSize];
+    if (WinNtMajorVersion() == 0 && GetWininitPath(path, sizeof(path))) {
+        RecoverReplacedFile(path);
+    }
 }

@@ -8,4 +8,8 @@
 // the entry.
 bool ScheduleDeletion(const char* fullName);
 
+// On the 9x family, finishes a rewrite of "wininit.ini" that a run left
+// unfinished when it was cut off, so that the restart finds every line.
+void FinishWininitRewrite();
+
 #endif

@@ -1,0 +1,145 @@
+#include "support/file_changes.h"
+
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "support/changes.h"
+#include "support/characters.h"
+#include "support/system.h"
+#include "support/text.h"
+
+namespace {
+
+// The names beside a file that ReplaceFileContents uses: the new contents while
+// they are written, and the old file while the new one takes its place.
+const char kWritingExtension[] = ".vxn";
+const char kOldExtension[] = ".vxo";
+
+struct BesideNames {
+    char writing[kPathSize];
+    char old[kPathSize];
+};
+
+// The path with its name's extension (or, without one, nothing) replaced.
+bool ReplaceExtension(const char* path, const char* extension, char* result, int size) {
+    if (!CopyText(result, size, path)) {
+        return false;
+    }
+    char* dot = nullptr;
+    for (char* p = GetNamePart(result); *p != '\0'; p = const_cast<char*>(NextCharacter(p))) {
+        if (*p == '.') {
+            dot = p;
+        }
+    }
+    if (dot != nullptr) {
+        *dot = '\0';
+    }
+    return AppendText(result, size, extension);
+}
+
+bool MakeBesideNames(const char* path, BesideNames& names) {
+    return ReplaceExtension(path, kWritingExtension, names.writing, sizeof(names.writing)) &&
+           ReplaceExtension(path, kOldExtension, names.old, sizeof(names.old));
+}
+
+void RemoveIfPresent(const char* name) {
+    if (FileExists(name)) {
+        RemoveFile(name);
+    }
+}
+
+// The new contents are whole by now; until the old file is gone, a cut leaves
+// either it in place or it beside the whole new one.
+bool PutInPlace(const char* path, const BesideNames& names) {
+    if (FileExists(path) && !MoveEntry(path, names.old)) {
+        return false;
+    }
+    if (!MoveEntry(names.writing, path)) {
+        return false;
+    }
+    RemoveIfPresent(names.old);
+    return true;
+}
+
+}  // namespace
+
+bool RemoveFile(const char* name) {
+    if (!DeleteFileA(name)) {
+        return false;
+    }
+    NoteChange(Change::FileDeleted, name);
+    return true;
+}
+
+bool RemoveEmptyFolder(const char* name) {
+    if (!RemoveDirectoryA(name)) {
+        return false;
+    }
+    NoteChange(Change::FolderRemoved, name);
+    return true;
+}
+
+bool ClearAttributes(const char* name) {
+    if (!SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL)) {
+        return false;
+    }
+    NoteChange(Change::AttributesCleared, name);
+    return true;
+}
+
+bool MoveEntry(const char* from, const char* to) {
+    if (!MoveFileA(from, to)) {
+        return false;
+    }
+    NoteChange(Change::FileMoved, from, to);
+    return true;
+}
+
+bool MakeFolder(const char* name) {
+    if (!CreateDirectoryA(name, nullptr)) {
+        return false;
+    }
+    NoteChange(Change::FolderCreated, name);
+    return true;
+}
+
+bool WriteWholeFile(const char* path, const void* bytes, int size) {
+    FILE* file = fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = fwrite(bytes, 1, size, file) == static_cast<size_t>(size);
+    written = fclose(file) == 0 && written;
+    if (written) {
+        NoteChange(Change::FileWritten, path);
+    }
+    return written;
+}
+
+bool ReplaceFileContents(const char* path, const char* text) {
+    BesideNames names;
+    if (!MakeBesideNames(path, names)) {
+        return false;
+    }
+    // What an earlier run left while writing may be a piece only.
+    RemoveIfPresent(names.writing);
+    return WriteWholeFile(names.writing, text, static_cast<int>(strlen(text))) &&
+           PutInPlace(path, names);
+}
+
+// The old file is moved aside only once the new contents are whole, so with
+// the old one aside the new one beside it is whole. Otherwise new contents
+// beside the file may be a piece: the file in place is the one that counts.
+void RecoverReplacedFile(const char* path) {
+    BesideNames names;
+    if (!MakeBesideNames(path, names) || !FileExists(names.old)) {
+        return;
+    }
+    if (!FileExists(path)) {
+        if (!FileExists(names.writing) || !MoveEntry(names.writing, path)) {
+            MoveEntry(names.old, path);
+        }
+    }
+    RemoveIfPresent(names.old);
+}

@@ -1,0 +1,26 @@
+// The program's changes to the file system, each reported to NoteChange when it
+// succeeded. They do one system call each, except the two that write a file.
+#ifndef VEXLOR_SUPPORT_FILE_CHANGES_H
+#define VEXLOR_SUPPORT_FILE_CHANGES_H
+
+bool RemoveFile(const char* name);
+bool RemoveEmptyFolder(const char* name);
+// Clears read-only, hidden and system, so that the entry can be deleted.
+bool ClearAttributes(const char* name);
+// Fails when something of the new name exists.
+bool MoveEntry(const char* from, const char* to);
+bool MakeFolder(const char* name);
+
+// Creates or replaces the file with these bytes in one piece.
+bool WriteWholeFile(const char* path, const void* bytes, int size);
+
+// Replaces the file's contents so that at every moment one whole file, the old
+// or the new, holds what it held: the new contents are written beside it, and
+// only once they are whole is the old file moved aside and the new one put in
+// its place. A run cut off in between leaves names beside the file, from which
+// RecoverReplacedFile restores a whole file in its place; call it before the
+// file is read for new contents.
+bool ReplaceFileContents(const char* path, const char* text);
+void RecoverReplacedFile(const char* path);
+
+#endif

@@ -1,0 +1,127 @@
+#include "support/run_log.h"
+
+#include <stdarg.h>
+#include <string.h>
+
+#include "support/text.h"
+
+namespace {
+
+HANDLE LogFile = INVALID_HANDLE_VALUE;
+
+struct ChangeWords {
+    Change change;
+    const char* words;
+};
+
+const ChangeWords kChangeWords[] = {
+    {Change::KeyCreated, "key created"},
+    {Change::KeyDeleted, "key deleted"},
+    {Change::ValueSet, "value set"},
+    {Change::ValueDeleted, "value deleted"},
+    {Change::FileWritten, "file written"},
+    {Change::FileDeleted, "file deleted"},
+    {Change::FolderCreated, "folder created"},
+    {Change::FolderRemoved, "folder removed"},
+    {Change::AttributesCleared, "attributes cleared"},
+    {Change::FileMoved, "moved"},
+    {Change::DeletionScheduled, "scheduled for deletion at the next restart"},
+};
+
+struct RootName {
+    HKEY root;
+    const char* name;
+};
+
+const RootName kRootNames[] = {
+    {HKEY_CLASSES_ROOT, "HKCR"},
+    {HKEY_CURRENT_USER, "HKCU"},
+    {HKEY_LOCAL_MACHINE, "HKLM"},
+    {HKEY_USERS, "HKU"},
+};
+
+const char* WordsOf(Change change) {
+    for (const ChangeWords& entry : kChangeWords) {
+        if (entry.change == change) {
+            return entry.words;
+        }
+    }
+    return "changed";
+}
+
+const char* NameOf(HKEY root) {
+    for (const RootName& entry : kRootNames) {
+        if (entry.root == root) {
+            return entry.name;
+        }
+    }
+    return "HKEY";
+}
+
+void WriteLine(const char* text) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char line[kLogLineSize];
+    // A line cut to fit is still worth having.
+    FormatText(line, sizeof(line) - 2, "%04u-%02u-%02u %02u:%02u:%02u  %s", now.wYear, now.wMonth,
+               now.wDay, now.wHour, now.wMinute, now.wSecond, text);
+    AppendText(line, sizeof(line), "\r\n");
+    DWORD length = static_cast<DWORD>(strlen(line));
+    DWORD written = 0;
+    WriteFile(LogFile, line, length, &written, nullptr);
+}
+
+}  // namespace
+
+bool OpenRunLog(const char* path) {
+    CloseRunLog();
+    LogFile = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (LogFile == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    SetFilePointer(LogFile, 0, nullptr, FILE_END);
+    return true;
+}
+
+bool IsRunLogOpen() {
+    return LogFile != INVALID_HANDLE_VALUE;
+}
+
+void CloseRunLog() {
+    if (IsRunLogOpen()) {
+        CloseHandle(LogFile);
+        LogFile = INVALID_HANDLE_VALUE;
+    }
+}
+
+void LogLine(const char* format, ...) {
+    if (!IsRunLogOpen()) {
+        return;
+    }
+    char text[kLogLineSize];
+    va_list args;
+    va_start(args, format);
+    FormatTextV(text, sizeof(text), format, args);
+    va_end(args);
+    WriteLine(text);
+}
+
+void LogChange(Change change, const char* name, const char* detail, HKEY root) {
+    if (!IsRunLogOpen()) {
+        return;
+    }
+    if (root != nullptr) {
+        // The empty value name is the key's default value.
+        if (detail != nullptr) {
+            LogLine("%-14s %s\\%s [%s]", WordsOf(change), NameOf(root), name,
+                    detail[0] != '\0' ? detail : "(default)");
+        } else {
+            LogLine("%-14s %s\\%s", WordsOf(change), NameOf(root), name);
+        }
+    } else if (detail != nullptr) {
+        LogLine("%-14s %s -> %s", WordsOf(change), name, detail);
+    } else {
+        LogLine("%-14s %s", WordsOf(change), name);
+    }
+}
