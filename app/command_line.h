@@ -3,21 +3,27 @@
 #ifndef VEXLOR_APP_COMMAND_LINE_H
 #define VEXLOR_APP_COMMAND_LINE_H
 
-enum class SwitchKind { Setup, Silent, Wait, Warning, Other };
+enum class SwitchKind { Setup, Silent, Wait, Warning, Log, Help, Other };
 
 struct CommandLine {
     bool setupMode = false;
     bool silentMode = false;
-    int switchCount = 0;  // every switch but the silent one counts
+    int switchCount = 0;  // every switch but the silent and the log switch counts
+    bool logRequested = false;
+    // The path given as "/log=PATH", without its quotes, inside the parsed text;
+    // an empty one (logPathLength 0) asks for the log's default place.
+    const char* logPath = nullptr;
+    int logPathLength = 0;
 };
 
-// Called at once for each wait or warning switch, in command-line order.
+// Called at once for each wait, warning and help switch, in command-line order.
 typedef void (*ImmediateSwitchHandler)(SwitchKind kind);
 
 // The rule that decides a switch, given the text after its switch character.
 SwitchKind ClassifySwitch(const char* text);
 // Finds every "/" or "-" (a plain byte search), classifies the text after it and
-// resumes right after the switch character.
+// resumes right after the switch character, or after the log switch's path,
+// which is never searched for switches.
 CommandLine ParseCommandLine(const char* text, ImmediateSwitchHandler onImmediate);
 
 #endif

@@ -12,6 +12,7 @@
 #include "lang/messages.h"
 #include "setup/done_dialog.h"
 #include "setup/setup_dialog.h"
+#include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/uninstall_run.h"
@@ -20,6 +21,8 @@ namespace {
 
 const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up script exit
 const int kNoticeSize = 512;
+// The log's place when "/log" names none: in the temp folder.
+const char kDefaultLogName[] = "Vexlor uninstall.log";
 
 // Loaded from the system folder by full path, so that a planted "riched32.dll"
 // beside the program or in the current folder is never loaded.
@@ -58,12 +61,42 @@ void ShowRemovalNotice() {
                 MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
+// The switches and the exit codes, for those who start the program by hand.
+void ShowHelp() {
+    MessageBoxA(nullptr, GetMessageText(MSG_HELP_TEXT), GetMessageText(MSG_UNINSTALL_CAPTION),
+                MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
 void OnImmediateSwitch(SwitchKind kind) {
     if (kind == SwitchKind::Wait) {
         Sleep(kWaitSwitchPause);
+    } else if (kind == SwitchKind::Help) {
+        ShowHelp();
     } else {
         ShowRemovalNotice();
     }
+}
+
+// The path that "/log=PATH" names, or the default one. A path too long for the
+// buffer is not cut, since the cut one would name another file: no log then.
+bool GetLogPath(const CommandLine& switches, char* path, int size) {
+    if (switches.logPathLength == 0) {
+        return GetTempFolder(path, size) && AppendText(path, size, kDefaultLogName);
+    }
+    return FormatText(path, size, "%.*s", switches.logPathLength, switches.logPath);
+}
+
+// A log that cannot be opened is no reason to stop.
+void StartLog(const CommandLine& switches, const char* commandLine) {
+    char path[kPathSize];
+    char program[kPathSize];
+    if (!switches.logRequested || !GetLogPath(switches, path, sizeof(path)) || !OpenRunLog(path)) {
+        return;
+    }
+    if (!GetProgramPath(program, sizeof(program))) {
+        program[0] = '\0';
+    }
+    LogLine("started        %s %s", program, commandLine);
 }
 
 void RunSetup() {
@@ -89,17 +122,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
     CommandLine switches = ParseCommandLine(commandLine, OnImmediateSwitch);
     SilentMode = switches.silentMode;
+    StartLog(switches, commandLine);
+    // Only the uninstall reports by its exit code: Vexlor's installer, which
+    // starts the setup, may take anything else as its own failure.
+    int exitCode = ERROR_SUCCESS;
     if (switches.setupMode) {
         RunSetup();
     }
     if (switches.switchCount == 0) {
-        RunUninstall();
+        exitCode = RunUninstall();
     }
+    LogLine("exit code      %d", exitCode);
+    CloseRunLog();
 
     if (richEdit != nullptr) {
         FreeLibrary(richEdit);
     }
     OleUninitialize();
     DeleteObject(BoldFont);
-    return 0;
+    return exitCode;
 }

@@ -18,6 +18,7 @@
 #define MSG_HOME_PAGE 5112
 #define MSG_SHORTCUT_DESCRIPTION 5113
 #define MSG_RESTART_NEEDED 5114
+#define MSG_HELP_TEXT 5115
 
 // The help button of the setup and context-items dialogs.
 #define IDC_HELP_BUTTON 9

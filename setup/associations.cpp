@@ -5,6 +5,8 @@
 
 #include "registry/registry.h"
 #include "setup/archive_types.h"
+#include "support/file_changes.h"
+#include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -75,6 +77,10 @@ const char kPreviousKey[] = "Previous";
 const char kNewMenuValue[] = "NewMenu";
 const int kNoNewMenuRow = -1;
 
+// Lines of the log: the extension, then its previous owner.
+const char kClaimedWords[] = "claimed        %s (previous owner: %s)";
+const char kHandedBackWords[] = "handed back    %s to %s";
+
 // The keys of one extension: its own, its New menu entry and its record.
 struct ExtensionKeys {
     const char* extension;
@@ -106,6 +112,16 @@ bool OwnedByVexlor(const char* extension) {
     char owner[kAssociatedSize];
     GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
     return NamesVexlor(owner);
+}
+
+// The extension's owner as the log names it: its program identifier, or none.
+void LogOwner(const char* words, const char* extension) {
+    if (!IsRunLogOpen()) {
+        return;
+    }
+    char owner[kOwnerSize];
+    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
+    LogLine(words, extension, owner[0] != '\0' ? owner : "none");
 }
 
 void StoreTemplateFirstBytes() {
@@ -157,8 +173,11 @@ bool SaveRecord(const ExtensionKeys& keys) {
 
 // A repeated setup never records Vexlor as its own previous owner.
 bool TakeExtension(const ExtensionKeys& keys, const char* progId, bool dropContentType) {
-    if (!OwnedByVexlor(keys.extension) && !SaveRecord(keys)) {
-        return false;
+    if (!OwnedByVexlor(keys.extension)) {
+        if (!SaveRecord(keys)) {
+            return false;
+        }
+        LogOwner(kClaimedWords, keys.extension);
     }
     SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", progId);
     if (dropContentType) {
@@ -194,11 +213,7 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
         return;
     }
     if (!FileExists(path)) {
-        FILE* file = fopen(path, "wb");
-        if (file != nullptr) {
-            fwrite(entry.bytes, 1, entry.size, file);
-            fclose(file);
-        }
+        WriteWholeFile(path, entry.bytes, static_cast<int>(entry.size));
     }
     SetRegString(HKEY_CLASSES_ROOT, shellNewKey, kFileNameValue, path);
 }
@@ -344,9 +359,13 @@ void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
 
 void HandBack(const ExtensionKeys& keys, int row) {
     // An extension that another program owns is never touched.
-    if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, row)) {
+    if (!OwnedByVexlor(keys.extension)) {
+        return;
+    }
+    if (!HandBackFromRecord(keys, row)) {
         RestoreOwnerValues(keys, row);
     }
+    LogOwner(kHandedBackWords, keys.extension);
 }
 
 // A volume that an older setup claimed has no record of its own: it follows
@@ -367,9 +386,13 @@ void HandBackVolumes(const ExtensionKeys& vxaKeys) {
     OwnerValues vxa;
     ReadOwnerValues(vxaKeys, vxa);
     ForEachVolume(kVolumeCount, [&vxa](const ExtensionKeys& keys) {
-        if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, kNoNewMenuRow)) {
+        if (!OwnedByVexlor(keys.extension)) {
+            return;
+        }
+        if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
             FollowVxa(keys, vxa);
         }
+        LogOwner(kHandedBackWords, keys.extension);
     });
 }
 
@@ -406,10 +429,13 @@ void ClaimRecoveryExtension() {
 
 void HandBackRecoveryExtension() {
     ExtensionKeys keys;
-    if (MakeExtensionKeys(kRecoveryExtension, keys) && OwnedByVexlor(keys.extension) &&
-        !HandBackFromRecord(keys, kNoNewMenuRow)) {
+    if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys.extension)) {
+        return;
+    }
+    if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
         RemoveExtension(keys, kNoNewMenuRow);
     }
+    LogOwner(kHandedBackWords, keys.extension);
 }
 
 bool IsAssociated(const char* extension) {

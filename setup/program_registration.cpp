@@ -85,6 +85,16 @@ const VersionValue kVersionValues[] = {
     {"Publisher", "CompanyName"},
 };
 
+struct UninstallCommand {
+    const char* valueName;
+    const char* format;  // of the program's path
+};
+
+const UninstallCommand kUninstallCommands[] = {
+    {"UninstallString", "\"%s\""},
+    {"QuietUninstallString", "\"%s\" /s"},
+};
+
 // The entry offers neither a change nor a repair: the uninstall is all this program does.
 const char* const kUnchangeableEntry[] = {"NoModify", "NoRepair"};
 
@@ -92,8 +102,11 @@ const char* const kUnchangeableEntry[] = {"NoModify", "NoRepair"};
 void WriteProgramValues(const char* program) {
     char text[kPathSize];
     // Quoted: a bare path with blanks would start a planted "C:\Program.exe".
-    if (FormatText(text, sizeof(text), "\"%s\"", program)) {
-        SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", text);
+    // Deployment tools run the quiet form for a removal without questions.
+    for (const UninstallCommand& command : kUninstallCommands) {
+        if (FormatText(text, sizeof(text), command.format, program)) {
+            SetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, command.valueName, text);
+        }
     }
     // The folder that the uninstall empties and removes.
     if (GetInstallationFolder(program, text, sizeof(text))) {

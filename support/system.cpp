@@ -67,6 +67,11 @@ bool GetCurrentFolder(char* path, int size) {
     return true;
 }
 
+bool GetTempFolder(char* path, int size) {
+    DWORD length = GetTempPathA(static_cast<DWORD>(size), path);
+    return length != 0 && length < static_cast<DWORD>(size);
+}
+
 bool PathBesideProgram(const char* fileName, char* path, int size) {
     if (!GetProgramPath(path, size)) {
         path[0] = '\0';

@@ -24,5 +24,7 @@ bool GetProgramPath(char* path, int size);
 bool GetCurrentFolder(char* path, int size);
 // The full path of a file beside the program: its own path with the name part replaced.
 bool PathBesideProgram(const char* fileName, char* path, int size);
+// The temp folder, with its trailing backslash.
+bool GetTempFolder(char* path, int size);
 
 #endif

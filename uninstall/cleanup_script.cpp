@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/changes.h"
+#include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/cleanup_script_code_page.h"
@@ -15,11 +17,6 @@ namespace {
 
 // The interpreter path, the script path and the fixed text around them.
 const int kScriptCommandSize = 2 * kPathSize + 16;
-
-bool GetTempFolder(char* path, int size) {
-    DWORD length = GetTempPathA(static_cast<DWORD>(size), path);
-    return length != 0 && length < static_cast<DWORD>(size);
-}
 
 bool JoinScriptPath(const char* tempFolder, char* path, int size) {
     return CopyText(path, size, tempFolder) && AppendText(path, size, kCleanupScriptName);
@@ -68,21 +65,25 @@ bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
         written = written && WritePiece(file, retry);
     }
     written = written && WritePiece(file, end);
-    return fclose(file) == 0 && written;
+    written = fclose(file) == 0 && written;
+    if (written) {
+        NoteChange(Change::FileWritten, scriptPath);
+    }
+    return written;
 }
 
-void StartScript(const char* scriptPath) {
+bool StartScript(const char* scriptPath) {
     char interpreter[kPathSize] = {};
     DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, sizeof(interpreter));
     if (length == 0 || length >= sizeof(interpreter)) {
-        return;
+        return false;
     }
     // Quoted, so that an interpreter path with blanks cannot start a planted
     // program named by its first word.
     char commandLine[kScriptCommandSize];
     if (!FormatText(commandLine, sizeof(commandLine), "\"%s\" /c \"%s\"", interpreter,
                     scriptPath)) {
-        return;
+        return false;
     }
 
     bool ntFamily = WinNtMajorVersion() != 0;
@@ -105,19 +106,22 @@ void StartScript(const char* scriptPath) {
     // directory, may hold the installation folder.
     SetCurrentDirectoryA("..");
     PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                       ntFamily ? 0 : DETACHED_PROCESS, nullptr, nullptr, &startup, &process)) {
+    bool started = CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
+                                  ntFamily ? 0 : DETACHED_PROCESS, nullptr, nullptr, &startup,
+                                  &process) != FALSE;
+    if (started) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
     if (nul != INVALID_HANDLE_VALUE) {
         CloseHandle(nul);
     }
+    return started;
 }
 
 }  // namespace
 
-void WriteAndStartCleanupScript(const char* programPath) {
+bool WriteAndStartCleanupScript(const char* programPath) {
     char folderPath[kPathSize];
     char tempFolder[kPathSize];
     char scriptPath[kPathSize];
@@ -126,10 +130,16 @@ void WriteAndStartCleanupScript(const char* programPath) {
         !GetTempFolder(tempFolder, sizeof(tempFolder)) ||
         !JoinScriptPath(tempFolder, scriptPath, sizeof(scriptPath)) ||
         !GetInterpreterPaths(programPath, folderPath, tempFolder, converted)) {
-        return;
+        LogLine("the clean-up script cannot name the program's paths");
+        return false;
     }
     CleanupScriptPaths paths = {converted.program, converted.folder, converted.script};
-    if (WriteScript(scriptPath, paths)) {
-        StartScript(scriptPath);
+    if (!WriteScript(scriptPath, paths)) {
+        LogLine("the clean-up script %s cannot be written", scriptPath);
+        return false;
     }
+    LogLine(StartScript(scriptPath) ? "clean-up script started: %s"
+                                    : "the clean-up script %s cannot be started",
+            scriptPath);
+    return true;
 }

@@ -9,6 +9,7 @@ extern const char kCleanupScriptName[];
 
 // programPath: the program's own full path. The current directory must be the
 // installation folder; ".." becomes the current directory before the start.
-void WriteAndStartCleanupScript(const char* programPath);
+// True when the script was written.
+bool WriteAndStartCleanupScript(const char* programPath);
 
 #endif

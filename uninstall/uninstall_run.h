@@ -3,6 +3,11 @@
 #ifndef VEXLOR_UNINSTALL_UNINSTALL_RUN_H
 #define VEXLOR_UNINSTALL_UNINSTALL_RUN_H
 
-void RunUninstall();
+// Returns the process's exit code: ERROR_SUCCESS when everything named is gone,
+// ERROR_SUCCESS_REBOOT_REQUIRED when the rest goes at the next restart,
+// ERROR_INSTALL_USEREXIT when the user declined, and ERROR_INSTALL_FAILURE when
+// the list could not be read, an entry stays that was neither removed nor
+// scheduled, or the clean-up script could not be written.
+int RunUninstall();
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/built_in_messages.h"
+
 #include <string>
 #include <vector>
 
@@ -170,6 +172,72 @@ TEST(EntryPointTest, WarningShowsTheRemovalNotice) {
         harness::Answer(box, IDOK);
         std::optional<DWORD> exitCode = program.WaitForExit(kRunLimit);
         ASSERT_TRUE(exitCode.has_value()) << "the program did not end after the notice";
+        EXPECT_EQ(*exitCode, 0u);
+        EXPECT_EQ(harness::SnapshotTree(installation.Root()), filesBefore);
+        EXPECT_EQ(RegistryState(), registryBefore);
+    }
+}
+
+const char kEnglishHelp[] =
+    "Usage: uninstall.exe [switches]\n"
+    "(no switch)\tuninstall Vexlor\n"
+    "/setup\tchoose the file types and shortcuts\n"
+    "/s\tsilent: ask nothing\n"
+    "/log[=path]\tlog every change (by default to \"Vexlor uninstall.log\" in the temp folder)\n"
+    "/wait, /warning\tused by the clean-up script\n"
+    "/? or /help\tshow this help\n"
+    "\n"
+    "Exit codes of the uninstall:\n"
+    "0\tdone\n"
+    "3010\tdone once Windows restarts\n"
+    "1602\tthe user cancelled the uninstall\n"
+    "1603\tthe uninstall failed, or something could not be removed";
+
+std::string BuiltInHelp() {
+    for (const harness::BuiltInMessage& message : harness::kBuiltInMessages) {
+        if (message.id == MSG_HELP_TEXT) {
+            return harness::Gbk(message.utf8);
+        }
+    }
+    return std::string();
+}
+
+struct HelpCase {
+    const char* name;
+    const char* arguments;
+    bool english;  // with the English edition's language file beside the program
+};
+
+// The switches and the exit codes, in a box; help counts as a switch, so even
+// with "/s" it never uninstalls.
+TEST(EntryPointTest, HelpListsTheSwitchesAndTheExitCodes) {
+    const HelpCase cases[] = {
+        {"question mark", "/?", false},
+        {"help in capitals", "-HELP", false},
+        {"silent help", "/s /help", false},
+        {"English edition", "/?", true},
+    };
+    Registrations registrations;
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("help"));
+        LayOut(installation);
+        if (c.english) {
+            ASSERT_TRUE(installation.WriteFile(
+                "uninstall.lng",
+                harness::ReadFileBytes(harness::BuildFolder() + "\\english\\uninstall.lng")));
+        }
+        std::string filesBefore = harness::SnapshotTree(installation.Root());
+        std::string registryBefore = RegistryState();
+
+        Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+        HWND box = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
+        ASSERT_NE(box, nullptr) << "no help";
+        EXPECT_EQ(harness::Text(box), c.english ? "Uninstall Vexlor" : harness::Gbk("卸载 Vexlor"));
+        EXPECT_EQ(harness::MessageBoxText(box), c.english ? kEnglishHelp : BuiltInHelp());
+        harness::Answer(box, IDOK);
+        std::optional<DWORD> exitCode = program.WaitForExit(kRunLimit);
+        ASSERT_TRUE(exitCode.has_value()) << "the program did not end after the help";
         EXPECT_EQ(*exitCode, 0u);
         EXPECT_EQ(harness::SnapshotTree(installation.Root()), filesBefore);
         EXPECT_EQ(RegistryState(), registryBefore);

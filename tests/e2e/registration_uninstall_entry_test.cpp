@@ -111,6 +111,7 @@ TEST_F(UninstallEntryTest, WrittenFromVexlorsFilesAndRemovedWithTheUninstall) {
 
         Outcome setup = RunProgram(installation, "/setup /s", IDYES, installation.Folder());
         ASSERT_TRUE(setup.ended);
+        EXPECT_EQ(0u, setup.exitCode);
         const std::string vexlor = installation.PathOf("Vexlor.exe");
         EXPECT_EQ(Entry({
                       {"DisplayIcon", Text(vexlor + ",0")},
@@ -121,12 +122,14 @@ TEST_F(UninstallEntryTest, WrittenFromVexlorsFilesAndRemovedWithTheUninstall) {
                       {"NoModify", Number(1)},
                       {"NoRepair", Number(1)},
                       {"Publisher", c.publisher.empty() ? "" : Text(c.publisher)},
+                      {"QuietUninstallString", Text("\"" + installation.ProgramPath() + "\" /s")},
                       {"UninstallString", Text("\"" + installation.ProgramPath() + "\"")},
                   }),
                   harness::DumpKey(HKEY_LOCAL_MACHINE, kUninstallKey));
 
         Outcome uninstall = RunProgram(installation, "/s");
         EXPECT_TRUE(uninstall.ended);
+        EXPECT_EQ(0u, uninstall.exitCode);
         EXPECT_EQ("", harness::DumpKey(HKEY_LOCAL_MACHINE, kUninstallKey));
         if (harness::CurrentFamily() == harness::Family::Nt) {
             EXPECT_TRUE(uninstall_test::WaitForScript(place));

@@ -17,6 +17,9 @@ using harness::Installation;
 using uninstall_test::Outcome;
 using uninstall_test::RunProgram;
 using uninstall_test::ScriptPlace;
+using uninstall_test::ShortName;
+using uninstall_test::WininitGuard;
+using uninstall_test::WininitPath;
 
 const DWORD kRestartLimit = 60000;
 
@@ -32,47 +35,6 @@ std::string Lower(std::string text) {
     CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
     return text;
 }
-
-std::string ShortName(const std::string& name) {
-    char shortName[MAX_PATH * 4];
-    DWORD length = GetShortPathNameA(name.c_str(), shortName, sizeof(shortName));
-    return length > 0 && length < sizeof(shortName) ? shortName : name;
-}
-
-std::string WininitPath() {
-    char path[MAX_PATH];
-    GetWindowsDirectoryA(path, sizeof(path));
-    return std::string(path) + "\\wininit.ini";
-}
-
-// Keeps "wininit.ini" and the "wininit.bak" that a restart leaves as they were.
-class WininitGuard {
-  public:
-    WininitGuard() {
-        for (File& file : files_) {
-            file.existed = harness::PathExists(file.path);
-            file.bytes = harness::ReadFileBytes(file.path);
-        }
-    }
-    ~WininitGuard() {
-        for (const File& file : files_) {
-            if (file.existed) {
-                harness::WriteFileBytes(file.path, file.bytes);
-            } else {
-                DeleteFileA(file.path.c_str());
-            }
-        }
-    }
-
-  private:
-    struct File {
-        std::string path;
-        bool existed;
-        std::string bytes;
-    };
-    File files_[2] = {{WininitPath(), false, ""},
-                      {WininitPath().substr(0, WininitPath().size() - 3) + "bak", false, ""}};
-};
 
 bool IsScheduled(const std::string& fullName, const std::string& wininit) {
     if (IsNt()) {

@@ -1,6 +1,7 @@
 // Setup followed by the uninstall leaves the registry and the shell as they
 // were before the setup, apart from the leftovers that are meant to stay.
 #include "e2e/uninstall_support.h"
+#include "e2e/touched_keys.h"
 
 #include <shlobj.h>
 
@@ -22,56 +23,19 @@
 namespace {
 
 using harness::Installation;
+using uninstall_test::GiveKeysToOtherPrograms;
+using uninstall_test::GuardTouchedKeys;
+using uninstall_test::kClassKeys;
+using uninstall_test::Key;
+using uninstall_test::kHandlerOwners;
+using uninstall_test::kOtherKeys;
+using uninstall_test::kOtherProgramsKeys;
+using uninstall_test::OtherProgramsState;
 using uninstall_test::Outcome;
 using uninstall_test::RunProgram;
 using uninstall_test::ScriptPlace;
+using uninstall_test::UserGroup;
 
-// Every key that setup writes or takes over, with its subkeys.
-const char* const kClassKeys[] = {
-    ".vxa",
-    ".zip",
-    ".cab",
-    ".arj",
-    ".lzh",
-    ".lha",
-    ".ace",
-    ".7z",
-    ".tar",
-    ".gz",
-    ".tgz",
-    ".uue",
-    ".xxe",
-    ".uu",
-    ".bz2",
-    ".tbz2",
-    ".bz",
-    ".tbz",
-    ".jar",
-    ".iso",
-    ".z",
-    ".taz",
-    ".rev",
-    "Vexlor",
-    "Vexlor.ZIP",
-    "Vexlor.REV",
-    // The shell extension's class and its handler of program files.
-    "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
-    "exefile\\shellex\\PropertySheetHandlers\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
-};
-struct Key {
-    HKEY root;
-    const char* path;
-};
-const Key kOtherKeys[] = {
-    {HKEY_CURRENT_USER, "Software\\Vexlor"},
-    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe"},
-    {HKEY_LOCAL_MACHINE,
-     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver"},
-    {HKEY_LOCAL_MACHINE,
-     "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved"},
-};
-// The system classes under which the shell extension hooks in by keys named "Vexlor".
-const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
 const int kShortcutFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU,
                                 CSIDL_PROGRAMS,         CSIDL_COMMON_DESKTOPDIRECTORY,
                                 CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS};
@@ -162,26 +126,6 @@ void ExpectNothingNamedAfterVexlor() {
     }
 }
 
-// Saves every key that setup and uninstall may touch and puts it back afterwards.
-std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
-    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
-    for (const char* key : kClassKeys) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
-    }
-    for (const Key& key : kOtherKeys) {
-        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
-    }
-    for (const char* owner : kHandlerOwners) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
-    }
-    for (int number = 0; number < 100; ++number) {
-        char volume[8];
-        snprintf(volume, sizeof(volume), ".v%02d", number);
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, volume));
-    }
-    return guards;
-}
-
 // What a confirmed setup with every choice on does, in the order the setup
 // dialog applies it, from the installation folder.
 void SetUpEverything(const Installation& installation) {
@@ -238,54 +182,7 @@ TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
     }
 }
 
-void PutValue(const char* key, const char* name, DWORD type, const std::string& bytes) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &handle, nullptr));
-    RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
-    RegCloseKey(handle);
-}
-
-void PutText(const char* key, const char* name, const std::string& text) {
-    PutValue(key, name, REG_SZ, text + '\0');
-}
-
-// Keys of other programs that the setup takes over or passes by.
-const char* const kOtherProgramsKeys[] = {".zip", ".v05", ".v57", ".rev"};
 const DWORD kSetupLimit = 60000;
-
-void GiveKeysToOtherPrograms() {
-    PutText(".zip", "", "OtherZip.Archive");
-    PutText(".zip", "Content Type", "application/zip");
-    // The standard empty ZIP, byte for byte what Vexlor's own template holds.
-    PutValue(".zip\\ShellNew", "Data", REG_BINARY,
-             std::string("PK\x05\x06", 4) + std::string(18, '\0'));
-    PutText(".zip\\ShellNew", "NullFile", "");
-    PutText(".zip\\ShellNew", "Command", "otherzip.exe /new \"%1\"");
-    PutValue(".zip\\ShellNew", "IconPath", REG_EXPAND_SZ,
-             std::string("%ProgramFiles%\\o.ico") + '\0');
-    PutValue(".zip\\ShellNew\\Config", "IsFolder", REG_DWORD, std::string(4, '\0'));
-    PutText(".v05", "", "OtherVolume.Part");
-    PutText(".v05", "Content Type", "application/x-volume");
-    PutText(".v57", "", "Elsewhere.Part");
-    PutText(".rev", "", "OtherRecovery.Volume");
-    PutText(".rev\\OtherRecovery.Data", "", "kept");
-}
-
-std::string OtherProgramsState() {
-    std::string state;
-    for (const char* key : kOtherProgramsKeys) {
-        state += std::string(key) + "\n" + harness::DumpKey(HKEY_CLASSES_ROOT, key);
-    }
-    return state;
-}
-
-std::string UserGroup() {
-    char path[MAX_PATH] = "";
-    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
-    return std::string(path) + "\\Vexlor";
-}
 
 // The real program sets up with every choice and removes itself again; other
 // programs' entries and the user's own file in the program group survive both.

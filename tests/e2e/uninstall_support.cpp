@@ -76,7 +76,8 @@ Outcome RunProgram(const std::string& programPath, const std::string& arguments,
         harness::WaitForWindowGone(box);
     }
     std::optional<DWORD> code = program.WaitForExit(0);
-    outcome.ended = code.has_value() && *code == 0;
+    outcome.ended = code.has_value();
+    outcome.exitCode = code.value_or(0);
     return outcome;
 }
 
@@ -156,6 +157,39 @@ std::vector<std::string> PendingDeletions() {
         }
     }
     return names;
+}
+
+std::string ShortName(const std::string& name) {
+    char shortName[MAX_PATH * 4];
+    DWORD length = GetShortPathNameA(name.c_str(), shortName, sizeof(shortName));
+    return length > 0 && length < sizeof(shortName) ? shortName : name;
+}
+
+std::string WininitPath() {
+    char path[MAX_PATH];
+    GetWindowsDirectoryA(path, sizeof(path));
+    return std::string(path) + "\\wininit.ini";
+}
+
+WininitGuard::WininitGuard() {
+    const std::string base = WininitPath().substr(0, WininitPath().size() - 3);
+    for (const char* extension : {"ini", "bak", "vxn", "vxo"}) {
+        File file;
+        file.path = base + extension;
+        file.existed = harness::PathExists(file.path);
+        file.bytes = harness::ReadFileBytes(file.path);
+        files_.push_back(file);
+    }
+}
+
+WininitGuard::~WininitGuard() {
+    for (const File& file : files_) {
+        if (file.existed) {
+            harness::WriteFileBytes(file.path, file.bytes);
+        } else {
+            DeleteFileA(file.path.c_str());
+        }
+    }
 }
 
 }  // namespace uninstall_test

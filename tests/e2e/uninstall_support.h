@@ -19,7 +19,8 @@ struct ShownBox {
 };
 
 struct Outcome {
-    bool ended = false;
+    bool ended = false;  // in time, by itself
+    DWORD exitCode = 0;
     std::vector<ShownBox> boxes;
 };
 
@@ -36,6 +37,7 @@ class ScriptPlace {
     ScriptPlace(const ScriptPlace&) = delete;
     ScriptPlace& operator=(const ScriptPlace&) = delete;
 
+    const std::string& Folder() const { return folder_; }
     std::string ScriptPath() const { return folder_ + "\\Uninstall_Vxa.Bat"; }
 
   private:
@@ -67,6 +69,29 @@ std::string MissingListText();
 // The names that deletion at restart holds on the NT family, as given to
 // MoveFileExA (without the "\??\" prefix).
 std::vector<std::string> PendingDeletions();
+
+// The short (8.3) form of an existing name, as "wininit.ini" names it.
+std::string ShortName(const std::string& name);
+// "wininit.ini" in the Windows folder, where the 9x family schedules deletions.
+std::string WininitPath();
+
+// Keeps "wininit.ini", the "wininit.bak" that a restart leaves and the names
+// beside it that a rewrite uses as they were.
+class WininitGuard {
+  public:
+    WininitGuard();
+    ~WininitGuard();
+    WininitGuard(const WininitGuard&) = delete;
+    WininitGuard& operator=(const WininitGuard&) = delete;
+
+  private:
+    struct File {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<File> files_;
+};
 
 }  // namespace uninstall_test
 

@@ -27,6 +27,13 @@ inline constexpr BuiltInMessage kBuiltInMessages[] = {
     {MSG_RECOVERY_VOLUME_TYPE, "VXA 恢复卷"},
     {MSG_SHORTCUT_DESCRIPTION, "处理 VXA\u3001ZIP 和其他压缩格式"},
     {MSG_RESTART_NEEDED, "你需要重新启动 Windows 来完全卸载 Vexlor\u3002"},
+    {MSG_HELP_TEXT,
+     "用法：uninstall.exe [开关]\n（无开关）\t卸载 "
+     "Vexlor\n/setup\t选择关联的文件类型和快捷方式\n/s\t静默运行，不提问\n/"
+     "log[=路径]\t记录每项更改（默认为临时文件夹中的“Vexlor "
+     "uninstall.log”）\n/wait、/warning\t供清理脚本使用\n/? 或 "
+     "/help\t显示本说明\n\n卸载的退出代码：\n0\t已完成\n3010\t重新启动 Windows "
+     "后完成\n1602\t用户取消了卸载\n1603\t卸载失败，或有文件未能删除"},
 };
 
 }  // namespace harness

@@ -46,6 +46,14 @@ TEST(CommandLineTest, SwitchGrammar) {
         {"/wait /warning /wait", false, false, 3, 2, 1},
         {"Files\\my-folder\\x", false, false, 1, 0, 0},
         {"\"C:\\a-b\" /s", false, true, 1, 0, 0},
+        // The log switch counts for nothing, so "/s /log" uninstalls.
+        {"/s /log", false, true, 0, 0, 0},
+        {"/setup /LOG", true, false, 1, 0, 0},
+        {"/logging", false, false, 1, 0, 0},
+        // Help counts, so that it never uninstalls.
+        {"/?", false, false, 1, 0, 0},
+        {"/help /s", false, true, 1, 0, 0},
+        {"/helper", false, false, 1, 0, 0},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(std::string("command line: ") + c.commandLine);
@@ -66,10 +74,44 @@ TEST(CommandLineTest, SwitchGrammar) {
 
 TEST(CommandLineTest, ImmediateSwitchesRunInCommandLineOrder) {
     Immediate.clear();
-    ParseCommandLine("/warning -wait /x /warning", Record);
+    ParseCommandLine("/warning -wait /x /? /warning -HELP", Record);
     const std::vector<SwitchKind> expected = {SwitchKind::Warning, SwitchKind::Wait,
-                                              SwitchKind::Warning};
+                                              SwitchKind::Help, SwitchKind::Warning,
+                                              SwitchKind::Help};
     EXPECT_EQ(expected, Immediate);
+}
+
+struct LogCase {
+    const char* commandLine;
+    const char* path;  // null: no log switch
+    bool silent;
+    int count;
+};
+
+// The path of "/log=" is never searched for switches: a "-" or "/" in it counts for nothing.
+TEST(CommandLineTest, LogSwitchTakesItsPath) {
+    const LogCase cases[] = {
+        {"/s", nullptr, true, 0},
+        {"/log", "", false, 0},
+        {"/log=", "", false, 0},
+        {"/s /log=C:\\logs-old\\vx.log", "C:\\logs-old\\vx.log", true, 0},
+        {"-log=C:/temp/vx.log /s", "C:/temp/vx.log", true, 0},
+        {"/log=\"C:\\My logs\\a-b /s.log\" /s", "C:\\My logs\\a-b /s.log", true, 0},
+        {"/log=\"C:\\open -x", "C:\\open -x", false, 0},
+        {"/log=x.log/wait", "x.log/wait", false, 0},
+        {"/log=\"\" -setup", "", false, 1},
+    };
+    for (const LogCase& c : cases) {
+        SCOPED_TRACE(std::string("command line: ") + c.commandLine);
+        CommandLine result = ParseCommandLine(c.commandLine, nullptr);
+        EXPECT_EQ(c.path != nullptr, result.logRequested);
+        if (c.path != nullptr) {
+            EXPECT_EQ(c.path, std::string(result.logPath != nullptr ? result.logPath : "",
+                                          result.logPathLength));
+        }
+        EXPECT_EQ(c.silent, result.silentMode);
+        EXPECT_EQ(c.count, result.switchCount);
+    }
 }
 
 }  // namespace

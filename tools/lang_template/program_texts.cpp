@@ -40,7 +40,7 @@ TextRole MessageRole(int id) {
 }
 
 void AddMessages(TextList& list, HINSTANCE instance) {
-    for (int id = MSG_DISPLAY_NAME; id <= MSG_RESTART_NEEDED; ++id) {
+    for (int id = MSG_DISPLAY_NAME; id <= MSG_HELP_TEXT; ++id) {
         char text[kMessageSize] = "";
         LoadStringA(instance, id, text, sizeof(text));
         list.Add(MessageRole(id), TranslationKind::Message, "", text,

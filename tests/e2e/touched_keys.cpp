@@ -1,0 +1,75 @@
+#include "e2e/touched_keys.h"
+
+#include <shlobj.h>
+#include <stdio.h>
+
+#include <gtest/gtest.h>
+
+namespace uninstall_test {
+
+// Saves every key that setup and uninstall may touch and puts it back afterwards.
+std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
+    for (const char* key : kClassKeys) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+    }
+    for (const Key& key : kOtherKeys) {
+        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
+    }
+    for (const char* owner : kHandlerOwners) {
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
+    }
+    for (int number = 0; number < 100; ++number) {
+        char volume[8];
+        snprintf(volume, sizeof(volume), ".v%02d", number);
+        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, volume));
+    }
+    return guards;
+}
+
+void PutValue(const char* key, const char* name, DWORD type, const std::string& bytes) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &handle, nullptr));
+    RegSetValueExA(handle, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+    RegCloseKey(handle);
+}
+
+void PutText(const char* key, const char* name, const std::string& text) {
+    PutValue(key, name, REG_SZ, text + '\0');
+}
+
+void GiveKeysToOtherPrograms() {
+    PutText(".zip", "", "OtherZip.Archive");
+    PutText(".zip", "Content Type", "application/zip");
+    // The standard empty ZIP, byte for byte what Vexlor's own template holds.
+    PutValue(".zip\\ShellNew", "Data", REG_BINARY,
+             std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    PutText(".zip\\ShellNew", "NullFile", "");
+    PutText(".zip\\ShellNew", "Command", "otherzip.exe /new \"%1\"");
+    PutValue(".zip\\ShellNew", "IconPath", REG_EXPAND_SZ,
+             std::string("%ProgramFiles%\\o.ico") + '\0');
+    PutValue(".zip\\ShellNew\\Config", "IsFolder", REG_DWORD, std::string(4, '\0'));
+    PutText(".v05", "", "OtherVolume.Part");
+    PutText(".v05", "Content Type", "application/x-volume");
+    PutText(".v57", "", "Elsewhere.Part");
+    PutText(".rev", "", "OtherRecovery.Volume");
+    PutText(".rev\\OtherRecovery.Data", "", "kept");
+}
+
+std::string OtherProgramsState() {
+    std::string state;
+    for (const char* key : kOtherProgramsKeys) {
+        state += std::string(key) + "\n" + harness::DumpKey(HKEY_CLASSES_ROOT, key);
+    }
+    return state;
+}
+
+std::string UserGroup() {
+    char path[MAX_PATH] = "";
+    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
+    return std::string(path) + "\\Vexlor";
+}
+
+}  // namespace uninstall_test

@@ -1,0 +1,87 @@
+// The keys and files of other programs that a setup and its uninstall touch:
+// saved before a test and put back after it, and a machine where other
+// programs own some of Vexlor's extensions before the setup.
+#ifndef VEXLOR_TESTS_E2E_TOUCHED_KEYS_H
+#define VEXLOR_TESTS_E2E_TOUCHED_KEYS_H
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace uninstall_test {
+
+struct Key {
+    HKEY root;
+    const char* path;
+};
+
+// Every key that setup writes or takes over, with its subkeys.
+inline const char* const kClassKeys[] = {
+    ".vxa",
+    ".zip",
+    ".cab",
+    ".arj",
+    ".lzh",
+    ".lha",
+    ".ace",
+    ".7z",
+    ".tar",
+    ".gz",
+    ".tgz",
+    ".uue",
+    ".xxe",
+    ".uu",
+    ".bz2",
+    ".tbz2",
+    ".bz",
+    ".tbz",
+    ".jar",
+    ".iso",
+    ".z",
+    ".taz",
+    ".rev",
+    "Vexlor",
+    "Vexlor.ZIP",
+    "Vexlor.REV",
+    // The shell extension's class and its handler of program files.
+    "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
+    "exefile\\shellex\\PropertySheetHandlers\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
+};
+// The keys elsewhere that setup writes.
+inline const Key kOtherKeys[] = {
+    {HKEY_CURRENT_USER, "Software\\Vexlor"},
+    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe"},
+    {HKEY_LOCAL_MACHINE,
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver"},
+    {HKEY_LOCAL_MACHINE,
+     "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved"},
+};
+// The system classes under which the shell extension hooks in by keys named "Vexlor".
+inline const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
+
+// The keys of other programs that GiveKeysToOtherPrograms writes.
+inline const char* const kOtherProgramsKeys[] = {".zip", ".v05", ".v57", ".rev"};
+
+// Saves every key that setup and uninstall may touch, the 100 volume
+// extensions included, and puts each back exactly on destruction.
+std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys();
+
+void PutValue(const char* key, const char* name, DWORD type, const std::string& bytes);
+void PutText(const char* key, const char* name, const std::string& text);
+// Other programs own ".zip" (with "Content Type" and a New menu entry with
+// "Data", "Command" and a subkey, typed values among them), ".v05", ".v57"
+// and ".rev".
+void GiveKeysToOtherPrograms();
+// The dump of those keys.
+std::string OtherProgramsState();
+
+// The user's program group "Vexlor".
+std::string UserGroup();
+
+}  // namespace uninstall_test
+
+#endif
