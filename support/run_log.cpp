@@ -12,20 +12,21 @@ HANDLE LogFile = INVALID_HANDLE_VALUE;
 struct ChangeWords {
     Change change;
     const char* words;
+    const char* after;  // after the name
 };
 
 const ChangeWords kChangeWords[] = {
-    {Change::KeyCreated, "key created"},
-    {Change::KeyDeleted, "key deleted"},
-    {Change::ValueSet, "value set"},
-    {Change::ValueDeleted, "value deleted"},
-    {Change::FileWritten, "file written"},
-    {Change::FileDeleted, "file deleted"},
-    {Change::FolderCreated, "folder created"},
-    {Change::FolderRemoved, "folder removed"},
-    {Change::AttributesCleared, "attributes cleared"},
-    {Change::FileMoved, "moved"},
-    {Change::DeletionScheduled, "scheduled for deletion at the next restart"},
+    {Change::KeyCreated, "key created", ""},
+    {Change::KeyDeleted, "key deleted", ""},
+    {Change::ValueSet, "value set", ""},
+    {Change::ValueDeleted, "value deleted", ""},
+    {Change::FileWritten, "file written", ""},
+    {Change::FileDeleted, "file deleted", ""},
+    {Change::FolderCreated, "folder created", ""},
+    {Change::FolderRemoved, "folder removed", ""},
+    {Change::AttributesCleared, "attributes off", ""},
+    {Change::FileMoved, "moved", ""},
+    {Change::DeletionScheduled, "scheduled", " (deleted at the next restart)"},
 };
 
 struct RootName {
@@ -40,13 +41,15 @@ const RootName kRootNames[] = {
     {HKEY_USERS, "HKU"},
 };
 
-const char* WordsOf(Change change) {
+const ChangeWords kOtherChange = {Change::KeyCreated, "changed", ""};
+
+const ChangeWords& WordsOf(Change change) {
     for (const ChangeWords& entry : kChangeWords) {
         if (entry.change == change) {
-            return entry.words;
+            return entry;
         }
     }
-    return "changed";
+    return kOtherChange;
 }
 
 const char* NameOf(HKEY root) {
@@ -111,17 +114,18 @@ void LogChange(Change change, const char* name, const char* detail, HKEY root) {
     if (!IsRunLogOpen()) {
         return;
     }
+    const ChangeWords& words = WordsOf(change);
     if (root != nullptr) {
         // The empty value name is the key's default value.
         if (detail != nullptr) {
-            LogLine("%-14s %s\\%s [%s]", WordsOf(change), NameOf(root), name,
-                    detail[0] != '\0' ? detail : "(default)");
+            LogLine("%-14s %s\\%s [%s]%s", words.words, NameOf(root), name,
+                    detail[0] != '\0' ? detail : "(default)", words.after);
         } else {
-            LogLine("%-14s %s\\%s", WordsOf(change), NameOf(root), name);
+            LogLine("%-14s %s\\%s%s", words.words, NameOf(root), name, words.after);
         }
     } else if (detail != nullptr) {
-        LogLine("%-14s %s -> %s", WordsOf(change), name, detail);
+        LogLine("%-14s %s -> %s%s", words.words, name, detail, words.after);
     } else {
-        LogLine("%-14s %s", WordsOf(change), name);
+        LogLine("%-14s %s%s", words.words, name, words.after);
     }
 }

@@ -130,16 +130,15 @@ bool WriteAndStartCleanupScript(const char* programPath) {
         !GetTempFolder(tempFolder, sizeof(tempFolder)) ||
         !JoinScriptPath(tempFolder, scriptPath, sizeof(scriptPath)) ||
         !GetInterpreterPaths(programPath, folderPath, tempFolder, converted)) {
-        LogLine("the clean-up script cannot name the program's paths");
+        LogLine("script failed  (no form of the paths for the command interpreter)");
         return false;
     }
     CleanupScriptPaths paths = {converted.program, converted.folder, converted.script};
     if (!WriteScript(scriptPath, paths)) {
-        LogLine("the clean-up script %s cannot be written", scriptPath);
+        LogLine("script failed  %s (cannot be written)", scriptPath);
         return false;
     }
-    LogLine(StartScript(scriptPath) ? "clean-up script started: %s"
-                                    : "the clean-up script %s cannot be started",
+    LogLine(StartScript(scriptPath) ? "script started %s" : "script failed  %s (cannot be started)",
             scriptPath);
     return true;
 }

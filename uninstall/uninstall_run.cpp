@@ -76,7 +76,7 @@ bool Confirmed() {
 FILE* OpenList() {
     FILE* list = fopen(kListName, "rb");
     if (list == nullptr) {
-        LogLine("the list %s cannot be opened (error %lu)", kListName, GetLastError());
+        LogLine("no list        %s (error %lu)", kListName, GetLastError());
         char text[kListMessageSize];
         FormatMessageText(text, sizeof(text), GetMessageText(MSG_LIST_NOT_OPENED), kListName);
         ShowMessage(text, MB_ICONERROR);
@@ -226,7 +226,7 @@ int RunUninstall() {
     }
     LogLine("uninstall of   %s", run.folder);
     if (!Confirmed()) {
-        LogLine("the uninstall was declined");
+        LogLine("declined       by the user");
         return ERROR_INSTALL_USEREXIT;
     }
     run.list = OpenList();
