@@ -15,41 +15,29 @@ LANG = os.path.join(ROOT, "scripts", "lang")
 ENGLISH = os.path.join(ROOT, "resources", "english", "uninstall.lng")
 HOST = dict(os.environ, LC_ALL="C.UTF-8")
 
-# A hand-written file for a Western system, in code page 1252: a note before the
-# marker, free comments, blank lines, its own order, a plain quote inside a text,
-# and a key of no text.
-GERMAN_LINES = [
-    "Deutsche \u00dcbersetzung von Hand",
-    "***messages***",
-    "; Freie Notiz",
+# The entries of a hand-written file for a Western system, in code page 1252, that
+# come back as they stand.
+KEPT_ENTRIES = [
     'cf350c36="Vexlor entfernen"',
-    "",
     '9432898b="Deinstallation abgeschlossen"',
     '3b590d53="Bitte l\u00f6schen Sie\\n%s\\nvon Hand."',
     '6162a643="Nach <&Ordner\\\\> entpacken"',
     'c815a251="Mit \\"Einstellungen...\\" im Men\u00fc \\"Optionen\\" l\u00e4sst sich mehr '
     'einstellen."',
     '5626720f="Vexlor-Archiv f\u00fcr gro\u00dfe Dateien"',
-    'f4b389ca="Das "OK""',
-    'deadbeef="\u00dcbrig"',
     'e70335f9="110*100"',
     '50a17ae8="LTR"',
 ]
 
-# The entries of that file as they come back: every entry the program reads, with
-# the plain quote escaped; the key of no text is not kept.
-GERMAN_ENTRIES_BACK = {
-    'cf350c36="Vexlor entfernen"',
-    '9432898b="Deinstallation abgeschlossen"',
-    '3b590d53="Bitte l\u00f6schen Sie\\n%s\\nvon Hand."',
-    '6162a643="Nach <&Ordner\\\\> entpacken"',
-    'c815a251="Mit \\"Einstellungen...\\" im Men\u00fc \\"Optionen\\" l\u00e4sst sich mehr '
-    'einstellen."',
-    '5626720f="Vexlor-Archiv f\u00fcr gro\u00dfe Dateien"',
-    'f4b389ca="Das \\"OK\\""',
-    'e70335f9="110*100"',
-    '50a17ae8="LTR"',
-}
+# The whole file: a note before the marker, a free comment, a blank line, a plain
+# quote inside a text (on line 13) and a key of no text (on line 14).
+GERMAN_LINES = ["Deutsche \u00dcbersetzung von Hand", "***messages***", "; Freie Notiz",
+                KEPT_ENTRIES[0], "", *KEPT_ENTRIES[1:],
+                'f4b389ca="Das "OK""', 'deadbeef="\u00dcbrig"']
+
+# Every entry the program reads comes back, the plain quote escaped; the key of no
+# text is not kept.
+GERMAN_ENTRIES_BACK = set(KEPT_ENTRIES) | {'f4b389ca="Das \\"OK\\""'}
 
 
 def lang(*arguments):
@@ -121,7 +109,7 @@ class CatalogueTest(unittest.TestCase):
             file.write("\r\n".join(GERMAN_LINES).encode("cp1252") + b"\r\n")
         catalogue, back = self.path("deutsch.po"), self.path("back.lng")
         made = self.run_lang("po", "--code-page", "1252", original, catalogue)
-        self.assertIn("deutsch.lng:12: the key deadbeef matches no text of the program: "
+        self.assertIn("deutsch.lng:14: the key deadbeef matches no text of the program: "
                       "not kept", made.stdout)
         self.assert_accepted(catalogue)
         self.assertEqual("Bitte löschen Sie\n%s\nvon Hand.",
