@@ -79,6 +79,7 @@ target_compile_options(vexlor_harness PRIVATE ${WARNINGS})
 target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_wine_western_tests(unit_tests)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_wine_western_tests(e2e_tests)
 add_dependencies(e2e_tests uninstall)

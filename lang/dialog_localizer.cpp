@@ -1,5 +1,7 @@
 #include "lang/dialog_localizer.h"
 
+#include "lang/key_text.h"
+#include "lang/language_library.h"
 #include "lang/language_resources.h"
 #include "support/text.h"
 
@@ -30,11 +32,6 @@ long long ScaleWide(int value, int percent) {
 
 int Scale(int value, int percent) {
     return ClampToInt(ScaleWide(value, percent));
-}
-
-void TranslateText(const LanguageResources& language, char* text, int size,
-                   const char* dialogName) {
-    language.Translate(text, text, size, dialogName, TranslationKind::DialogText);
 }
 
 bool IsDropDownComboBox(HWND child) {
@@ -73,14 +70,21 @@ void ScaleChild(HWND dialog, HWND child, const DialogFrame& frame, int captionHe
                  SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
+// A title is translated even when empty; a child without a text is left alone.
 void TranslateWindowText(const LanguageResources& language, HWND window, const char* dialogName,
-                         bool evenWhenEmpty) {
+                         DialogKeyTexts& keys, bool isTitle) {
     char text[kPathSize];
     GetWindowTextA(window, text, sizeof(text));
-    if (text[0] == '\0' && !evenWhenEmpty) {
-        return;
+    char keyText[kPathSize];
+    if (isTitle) {
+        MakeTitleKeyText(keys, text, keyText, sizeof(keyText));
+    } else {
+        MakeNextChildKeyText(keys, text, keyText, sizeof(keyText));
+        if (keyText[0] == '\0') {
+            return;
+        }
     }
-    TranslateText(language, text, sizeof(text), dialogName);
+    language.Translate(keyText, text, text, sizeof(text), dialogName, TranslationKind::DialogText);
     SetWindowTextA(window, text);
 }
 
@@ -119,7 +123,7 @@ bool GetDialogScale(const LanguageResources& language, const char* dialogName, i
                     int& vertical) {
     char entry[kScaleEntrySize];
     entry[0] = '\0';
-    TranslateText(language, entry, sizeof(entry), dialogName);
+    language.Translate(entry, entry, sizeof(entry), dialogName, TranslationKind::DialogText);
     const char* star = strchr(entry, '*');
     if (star != nullptr) {
         horizontal = static_cast<int>(atol(entry));
@@ -151,15 +155,17 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
         SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
     }
+    DialogKeyTexts keys;
+    OpenDialogKeyTexts(keys, ResourceModule, dialogName, dialog);
     if (!isPage) {
-        TranslateWindowText(language, dialog, dialogName, true);
+        TranslateWindowText(language, dialog, dialogName, keys, true);
     }
 
     int captionHeight = frame.frameY - GetSystemMetrics(SM_CYDLGFRAME);
     HWND first = GetWindow(dialog, GW_CHILD);
     HWND child = first;
     for (int count = 0; child != nullptr && count < kMaxLocalizedChildren; ++count) {
-        TranslateWindowText(language, child, dialogName, false);
+        TranslateWindowText(language, child, dialogName, keys, false);
         if (scaling) {
             ScaleChild(dialog, child, frame, captionHeight, horizontal, vertical);
         }

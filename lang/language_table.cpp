@@ -229,17 +229,23 @@ const char* LanguageTable::FindLine(const char* key) const {
     return nullptr;
 }
 
-void LanguageTable::Translate(const char* source, char* destination, int destinationSize,
-                              const char* context, TranslationKind kind) const {
+void LanguageTable::Translate(const char* keyText, const char* shown, char* destination,
+                              int destinationSize, const char* context,
+                              TranslationKind kind) const {
     const char* line = nullptr;
     if (Text != nullptr) {
         char key[kKeySize];
-        MakeTranslationKey(key, kind, context, source);
+        MakeTranslationKey(key, kind, context, keyText);
         line = FindLine(key);
     }
     if (line != nullptr) {
         CopyEntryText(line, destination, destinationSize);
-    } else if (source != destination) {
-        CopyText(destination, destinationSize, source);
+    } else if (shown != destination) {
+        CopyText(destination, destinationSize, shown);
     }
+}
+
+void LanguageTable::Translate(const char* source, char* destination, int destinationSize,
+                              const char* context, TranslationKind kind) const {
+    Translate(source, source, destination, destinationSize, context, kind);
 }

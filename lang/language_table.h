@@ -43,8 +43,13 @@ class LanguageTable {
     char* AllocateSection();
     // Decodes the length bytes read into the section buffer and indexes its lines.
     void TakeSection(int length);
-    // Writes the translation of source, or source itself, into destination
-    // (which may be source) without writing more than destinationSize bytes.
+    // Writes the translation of a text, or shown itself when the file has none, into
+    // destination (which may be shown) without writing more than destinationSize bytes. The
+    // key is computed from keyText, the text as the key rule takes it (see lang/key_text.h);
+    // shown is the text as the system displays it untranslated.
+    void Translate(const char* keyText, const char* shown, char* destination, int destinationSize,
+                   const char* context, TranslationKind kind) const;
+    // A text that is its own key text: the size and the direction entries.
     void Translate(const char* source, char* destination, int destinationSize, const char* context,
                    TranslationKind kind) const;
 

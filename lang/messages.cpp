@@ -1,5 +1,6 @@
 #include "lang/messages.h"
 
+#include "lang/key_text.h"
 #include "lang/language_library.h"
 #include "lang/language_resources.h"
 #include "support/text.h"
@@ -24,9 +25,12 @@ const char* GetMessageText(int id) {
     // library is not consulted while a language file is loaded.
     if (Language.IsLoaded()) {
         LoadStringA(ProgramInstance, id, buffer, kMessageSize);
+        char keyText[kMessageSize];
+        MakeMessageKeyText(ProgramInstance, id, buffer, keyText, sizeof(keyText));
+        Language.Translate(keyText, buffer, buffer, kMessageSize, nullptr,
+                           TranslationKind::Message);
     } else if (LoadStringA(ResourceModule, id, buffer, kMessageSize) == 0) {
         LoadStringA(ProgramInstance, id, buffer, kMessageSize);
     }
-    Language.Translate(buffer, buffer, kMessageSize, nullptr, TranslationKind::Message);
     return buffer;
 }

@@ -1,4 +1,4 @@
-// Numbered messages 5101 to 5114 in the user's language.
+// Numbered messages MSG_FIRST to MSG_LAST in the user's language.
 #ifndef VEXLOR_LANG_MESSAGES_H
 #define VEXLOR_LANG_MESSAGES_H
 

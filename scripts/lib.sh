@@ -20,7 +20,15 @@ export VEXLOR_EDITION=$EDITION  # scripts started from this one keep the choice
 OUT=$BUILD/$EDITION
 
 PACKAGES=(cmake g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64 wine
-          xvfb locales python3 clang libclang-rt-14-dev clang-format)
+          xvfb locales python3 python3-polib gettext clang libclang-rt-14-dev clang-format)
+# Debian's own interpreter, which python3-polib serves (another python3 may come first on PATH).
+SYSTEM_PYTHON=/usr/bin/python3
+
+# The Unix locale under which Wine gives a program each ANSI code page, so that a
+# program runs as a system of that code page would run it.
+declare -A CODE_PAGE_LOCALES=(
+    [874]=th_TH [932]=ja_JP [936]=zh_CN [949]=ko_KR [950]=zh_TW [1250]=pl_PL [1251]=ru_RU
+    [1252]=de_DE [1253]=el_GR [1254]=tr_TR [1255]=he_IL [1256]=ar_EG [1257]=lt_LT [1258]=vi_VN)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -100,7 +108,8 @@ wine_env() {
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     ensure_locale
     export LOCPATH=$BUILD/locale
-    { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself cannot see the private locale
+    # bash itself cannot see the private locale
+    { export LC_ALL=${CODE_PAGE_LOCALES[936]}.UTF-8; } 2>/dev/null
     mkdir -p "$HOME"
 }
 
@@ -108,12 +117,34 @@ wine_env() {
 # Chinese names, and the Western-locale tests in 1252 (OEM 850), without
 # touching the system's locales.
 ensure_locale() {
-    local name
-    for name in zh_CN de_DE; do
-        [ -d "$BUILD/locale/$name.UTF-8" ] && continue
-        mkdir -p "$BUILD/locale"
-        localedef -i "$name" -f UTF-8 "$BUILD/locale/$name.UTF-8" 2>/dev/null || true
-    done
+    make_locale "${CODE_PAGE_LOCALES[936]}"
+    make_locale "${CODE_PAGE_LOCALES[1252]}"
+}
+
+make_locale() {
+    [ -d "$BUILD/locale/$1.UTF-8" ] && return 0
+    mkdir -p "$BUILD/locale"
+    localedef -i "$1" -f UTF-8 "$BUILD/locale/$1.UTF-8" 2>/dev/null || true
+}
+
+# The locale (LC_ALL) under which a program runs as a system of the code page,
+# made if missing; fails for a code page that the table lacks.
+code_page_locale() {
+    local name=${CODE_PAGE_LOCALES[$1]:-}
+    if [ -z "$name" ]; then
+        echo "No locale gives code page $1; these do: $(echo "${!CODE_PAGE_LOCALES[@]}" |
+            tr ' ' '\n' | sort -n | tr '\n' ' ')" >&2
+        return 1
+    fi
+    make_locale "$name"
+    echo "$name.UTF-8"
+}
+
+# The Windows path of a file of this machine, through Wine's drive Z:.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
 }
 
 # Which Wine made a prefix: a prefix made before wine32 was installed stops

@@ -18,8 +18,10 @@ struct CheckRun {
     std::vector<std::string> lines;  // what it printed, without line ends
 };
 
-// Runs the check on the file with its output going into a file of the folder.
-CheckRun RunCheck(const std::string& folder, const std::string& languageFile) {
+// Runs the check on the file with its output going into a file of the folder; options go
+// before the file.
+CheckRun RunCheck(const std::string& folder, const std::string& languageFile,
+                  const std::string& options = "") {
     CheckRun run;
     std::string reportPath = folder + "\\report.txt";
     SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
@@ -30,7 +32,8 @@ CheckRun RunCheck(const std::string& folder, const std::string& languageFile) {
         return run;
     }
     std::string command = "\"" + harness::BuildFolder() +
-                          "\\tools\\lang_template\\lang_check.exe\" \"" + languageFile + "\"";
+                          "\\tools\\lang_template\\lang_check.exe\" " + options + " \"" +
+                          languageFile + "\"";
     std::vector<char> commandLine(command.begin(), command.end());
     commandLine.push_back('\0');
     STARTUPINFOA startup = {};
@@ -73,21 +76,68 @@ std::string Folder() {
 class LanguageCheckTest : public testing::Test {
   protected:
     void SetUp() override {
+        // The desktop's process starts with the first window of the session. Started by the
+        // check, it would inherit the report as its output and hold the file to the end.
+        GetDesktopWindow();
         harness::RemoveTree(Folder());
         ASSERT_TRUE(harness::MakeFolders(Folder()));
     }
     void TearDown() override { harness::RemoveTree(Folder()); }
 };
 
-TEST_F(LanguageCheckTest, EnglishFilePasses) {
-    std::string english = harness::BuildFolder() + "\\english\\uninstall.lng";
-    CheckRun run = RunCheck(Folder(), english);
+std::string Printed(const CheckRun& run) {
     std::string printed;
     for (const std::string& line : run.lines) {
         printed += line + "\n";
     }
-    EXPECT_EQ(english + ": no faults found\n", printed);
+    return printed;
+}
+
+void ExpectEnglishFilePasses(const std::string& options) {
+    std::string english = harness::BuildFolder() + "\\english\\uninstall.lng";
+    CheckRun run = RunCheck(Folder(), english, options);
+    EXPECT_EQ(english + ": no faults found\n", Printed(run));
     EXPECT_EQ(std::optional<DWORD>(0), run.exitCode);
+}
+
+TEST_F(LanguageCheckTest, EnglishFilePasses) {
+    ExpectEnglishFilePasses("");
+}
+
+// The check of a file for a Western system, run as such a system: the English file is
+// checked as on a Chinese one, its dialogs measured in this system's fonts.
+using WesternLocaleLanguageCheckTest = LanguageCheckTest;
+
+TEST_F(WesternLocaleLanguageCheckTest, EnglishFilePasses) {
+    ExpectEnglishFilePasses("--code-page 1252");
+}
+
+TEST_F(WesternLocaleLanguageCheckTest, BytesThatCodePage1252LacksAreNamed) {
+    std::string file = Folder() + "\\uninstall.lng";
+    ASSERT_TRUE(harness::WriteFileBytes(file,
+                                        "Deutsch\r\n***messages***\r\n"
+                                        "9432898b=\"Fertig f\xfcr gro\xdf"
+                                        "e Dateien\"\r\n"
+                                        "f4b389ca=\"\x81\x8d\x8f\x90\x9d\"\r\n"));
+    CheckRun run = RunCheck(Folder(), file, "--code-page 1252");
+    EXPECT_EQ(std::optional<DWORD>(1), run.exitCode);
+    std::string printed = Printed(run);
+    int column = 11;
+    for (const char* byte : {"0x81", "0x8D", "0x8F", "0x90", "0x9D"}) {
+        std::string expected = file + ":4: the byte " + byte + " at column " +
+                               std::to_string(column++) +
+                               " is no character of code page 1252: save the file in code page "
+                               "1252\n";
+        EXPECT_NE(std::string::npos, printed.find(expected)) << expected << printed;
+    }
+    EXPECT_EQ(std::string::npos, printed.find(file + ":3:")) << printed;
+}
+
+// Run as a system of another code page, the check would measure the dialogs wrongly.
+TEST_F(LanguageCheckTest, RefusesToRunAsASystemOfAnotherCodePage) {
+    std::string english = harness::BuildFolder() + "\\english\\uninstall.lng";
+    CheckRun run = RunCheck(Folder(), english, "--code-page 1252");
+    EXPECT_EQ(std::optional<DWORD>(2), run.exitCode) << Printed(run);
 }
 
 TEST_F(LanguageCheckTest, BrokenFileHasEachFaultNamed) {
@@ -129,10 +179,7 @@ TEST_F(LanguageCheckTest, BrokenFileHasEachFaultNamed) {
     CheckRun run = RunCheck(Folder(), file);
     EXPECT_EQ(std::optional<DWORD>(1), run.exitCode);
 
-    std::string printed;
-    for (const std::string& line : run.lines) {
-        printed += line + "\n";
-    }
+    std::string printed = Printed(run);
     for (const Fault& fault : faults) {
         if (fault.report == nullptr) {
             continue;

@@ -3,7 +3,9 @@
 #include "harness/harness.h"
 #include "registry/registry.h"
 #include "resources/resource_ids.h"
+#include "setup/setup_options.h"
 #include "uninstall/remove_registrations.h"
+#include "e2e/uninstall_support.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -749,7 +751,9 @@ TEST(DialogDirectionTest, RightToLeftMirrorsEveryDialog) {
 
 namespace {
 
-// The texts of a dialog and its children that still hold a byte of a double-byte character.
+// The texts of a dialog and its children that are still Chinese: they hold a byte of a
+// double-byte character, or, where the system shows the Chinese texts as question marks, a
+// question mark (no English dialog text has one).
 std::vector<std::string> UntranslatedTexts(HWND dialog) {
     std::vector<std::string> left;
     std::vector<HWND> windows = {dialog};
@@ -759,7 +763,7 @@ std::vector<std::string> UntranslatedTexts(HWND dialog) {
     for (HWND window : windows) {
         std::string text = harness::Text(window);
         for (unsigned char byte : text) {
-            if (byte >= 0x80) {
+            if (byte >= 0x80 || byte == '?') {
                 left.push_back(harness::Hex(text));
                 break;
             }
@@ -768,7 +772,7 @@ std::vector<std::string> UntranslatedTexts(HWND dialog) {
     return left;
 }
 
-TEST(DialogLanguageTest, EnglishLanguageFileTranslatesEveryText) {
+void ExpectEveryDialogTextInEnglish() {
     CleanRegistry registry;
     SetSettingDword("Setup\\Links", "Programs", 0);
     SetupRun run("english");
@@ -791,6 +795,171 @@ TEST(DialogLanguageTest, EnglishLanguageFileTranslatesEveryText) {
     EXPECT_EQ(run.installation.Folder(), harness::ItemText(done, IDC_INSTALL_FOLDER));
     Click(done, IDOK);
     EXPECT_TRUE(run.Ends());
+}
+
+TEST(DialogLanguageTest, EnglishLanguageFileTranslatesEveryText) {
+    ExpectEveryDialogTextInEnglish();
+}
+
+// On a Western system (code page 1252) the keys are still those of the Chinese texts.
+TEST(WesternLocaleDialogLanguageTest, EnglishLanguageFileTranslatesEveryText) {
+    ASSERT_EQ(1252u, GetACP());
+    ExpectEveryDialogTextInEnglish();
+}
+
+// What a translation shows and writes, in UTF-8: the confirmation, the setup dialog, the
+// type descriptions of the program identifiers, the uninstall entry's name and the program
+// group's shortcuts.
+struct Translation {
+    const char* name;
+    std::string file;
+    const char* caption;       // 5104
+    const char* confirmation;  // 5107
+    const char* setupTitle;
+    const char* okButton;
+    const char* helpButton;
+    const char* archiveType;     // 5109
+    const char* zipType;         // 5110
+    const char* recoveryType;    // 5111
+    const char* displayName;     // 5101
+    const char* helpShortcut;    // 5102
+    const char* manualShortcut;  // 5103
+};
+
+Translation EnglishEdition() {
+    return {"English edition",
+            harness::ReadFileBytes(harness::BuildFolder() + "\\english\\uninstall.lng"),
+            "Uninstall Vexlor",
+            "Do you really want to uninstall Vexlor?",
+            "Vexlor Setup",
+            "OK",
+            "Help",
+            "Vexlor archive",
+            "Vexlor ZIP archive",
+            "VXA recovery volume",
+            "Vexlor archive manager",
+            "Vexlor help",
+            "Console VXA manual"};
+}
+
+// A file of a Western system, its texts in the bytes of code page 1252.
+Translation GermanFile() {
+    Translation german = {"German file",
+                          "",
+                          "Vexlor entfernen",
+                          "Möchten Sie Vexlor wirklich entfernen?",
+                          "Vexlor einrichten",
+                          "Übernehmen",
+                          "Hilfe",
+                          "Vexlor-Archiv",
+                          "Vexlor-ZIP-Archiv",
+                          "VXA-Wiederherstellungsvolume",
+                          "Vexlor Archivverwaltung für Windows",
+                          "Vexlor-Hilfe für Einsteiger",
+                          "Große VXA-Anleitung"};
+    const std::pair<const char*, const char*> entries[] = {
+        {"cf350c36", german.caption},        {"3fd415ad", german.confirmation},
+        {"bcb507a6", german.setupTitle},     {"762298c1", german.okButton},
+        {"5a9e34c5", german.helpButton},     {"5626720f", german.archiveType},
+        {"cb5bd879", german.zipType},        {"93992f95", german.recoveryType},
+        {"3620685e", german.displayName},    {"a9c64b3f", german.helpShortcut},
+        {"f898c1d7", german.manualShortcut},
+    };
+    german.file = "Deutsch\r\n***messages***\r\n";
+    for (const auto& entry : entries) {
+        german.file +=
+            std::string(entry.first) + "=\"" + harness::InCodePage(1252, entry.second) + "\"\r\n";
+    }
+    return german;
+}
+
+std::string Shown(const char* utf8) {
+    return harness::InCodePage(CP_ACP, utf8);
+}
+
+std::string ProgramGroup() {
+    char programs[MAX_PATH] = "";
+    SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE);
+    return std::string(programs) + "\\Vexlor";
+}
+
+// The shortcut files of the program group, sorted.
+std::vector<std::string> GroupShortcuts() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((ProgramGroup() + "\\*.lnk").c_str(), &found);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
+        names.push_back(found.cFileName);
+    }
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Removes the group of shortcuts with translated names, which the test's own removal of the
+// registrations (untranslated) does not name.
+class GroupGuard {
+  public:
+    ~GroupGuard() { harness::RemoveTree(ProgramGroup()); }
+};
+
+void ExpectTranslated(const Translation& translation) {
+    SCOPED_TRACE(translation.name);
+    CleanRegistry registry;
+    GroupGuard group;
+    SetupRun confirmation("confirmation");
+    ASSERT_TRUE(confirmation.installation.WriteFile("uninstall.lng", translation.file));
+    uninstall_test::Outcome outcome =
+        uninstall_test::RunProgram(confirmation.installation, "", IDNO);
+    EXPECT_TRUE(outcome.ended);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ(Shown(translation.caption), outcome.boxes[0].caption);
+    EXPECT_EQ(Shown(translation.confirmation), outcome.boxes[0].text);
+
+    SetupRun shown("translated setup");
+    ASSERT_TRUE(shown.installation.WriteFile("uninstall.lng", translation.file));
+    shown.Start();
+    HWND setup = shown.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    EXPECT_EQ(Shown(translation.setupTitle), harness::Text(setup));
+    EXPECT_EQ(Shown(translation.okButton), harness::ItemText(setup, IDOK));
+    EXPECT_EQ(Shown(translation.helpButton), harness::ItemText(setup, IDC_HELP_BUTTON));
+    harness::PressKey(setup, VK_ESCAPE);
+    EXPECT_TRUE(shown.Ends());
+
+    SetupOptions options = {};
+    options.Flags[kProgramGroupFlag] = 1;
+    SaveSetupOptions(options);
+    SetupRun silent("translated silent setup", "/setup /s");
+    ASSERT_TRUE(silent.installation.WriteFile("uninstall.lng", translation.file));
+    silent.Start();
+    EXPECT_TRUE(silent.Ends());
+    EXPECT_EQ(Shown(translation.archiveType), ClassesText("Vexlor"));
+    EXPECT_EQ(Shown(translation.zipType), ClassesText("Vexlor.ZIP"));
+    EXPECT_EQ(Shown(translation.recoveryType), ClassesText("Vexlor.REV"));
+    char text[1024];
+    GetRegString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", text, "", sizeof(text));
+    EXPECT_EQ(Shown(translation.displayName), text);
+    std::vector<std::string> shortcuts = {Shown(translation.helpShortcut) + ".lnk",
+                                          Shown(translation.manualShortcut) + ".lnk", "Vexlor.lnk"};
+    std::sort(shortcuts.begin(), shortcuts.end());
+    EXPECT_EQ(shortcuts, GroupShortcuts());
+}
+
+TEST(DialogLanguageTest, EnglishEditionTranslatesWhatIsShownAndWritten) {
+    ExpectTranslated(EnglishEdition());
+}
+
+TEST(WesternLocaleDialogLanguageTest, EnglishEditionTranslatesWhatIsShownAndWritten) {
+    ASSERT_EQ(1252u, GetACP());
+    ExpectTranslated(EnglishEdition());
+}
+
+TEST(WesternLocaleDialogLanguageTest, GermanFileTranslatesWhatIsShownAndWritten) {
+    ASSERT_EQ(1252u, GetACP());
+    ExpectTranslated(GermanFile());
 }
 
 }  // namespace

@@ -19,16 +19,52 @@ const char kListNotOpened[] =
 const char kFinish[] = "\xcd\xea\xb3\xc9";                                  // 31e0ff52
 const char kCancel[] = "\xc8\xa1\xcf\xfb";                                  // e08794f9
 
+// Shown as they are on a system of code page 936.
 const std::vector<ProgramText> kTexts = {
-    {TextRole::Message, TranslationKind::Message, "", kUninstallDone, "message 5105"},
-    {TextRole::MessageWithPath, TranslationKind::Message, "", kDeleteByHand, "message 5106"},
-    {TextRole::MessageWithPath, TranslationKind::Message, "", kListNotOpened, "message 5108"},
-    {TextRole::DialogText, TranslationKind::DialogText, "DONEDLG", kFinish, "DONEDLG control 1"},
+    {TextRole::Message, TranslationKind::Message, "", kUninstallDone, "message 5105",
+     kUninstallDone},
+    {TextRole::MessageWithPath, TranslationKind::Message, "", kDeleteByHand, "message 5106",
+     kDeleteByHand},
+    {TextRole::MessageWithPath, TranslationKind::Message, "", kListNotOpened, "message 5108",
+     kListNotOpened},
+    {TextRole::DialogText, TranslationKind::DialogText, "DONEDLG", kFinish, "DONEDLG control 1",
+     kFinish},
     {TextRole::DialogText, TranslationKind::DialogText, "CONTEXTITEMS", kCancel,
-     "CONTEXTITEMS control 2"},
-    {TextRole::SizeEntry, TranslationKind::DialogText, "SETUPDLG", "", "SETUPDLG size"},
-    {TextRole::Direction, TranslationKind::DialogText, "LTR", "LTR", "direction"},
+     "CONTEXTITEMS control 2", kCancel},
+    {TextRole::SizeEntry, TranslationKind::DialogText, "SETUPDLG", "", "SETUPDLG size", ""},
+    {TextRole::Direction, TranslationKind::DialogText, "LTR", "LTR", "direction", "LTR"},
 };
+
+// Code page 936 in its shape: the euro sign 0x80 alone, lead bytes 0x81 to 0xFE, second bytes
+// 0x40 to 0xFE but 0x7F; 0xFF is nothing.
+CodePageCharacters ChineseCharacters() {
+    CodePageCharacters characters;
+    characters.codePage = 936;
+    characters.pairs.assign(256 * 256, false);
+    for (int c = 1; c <= 0x80; ++c) {
+        characters.single[c] = true;
+    }
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        characters.lead[lead] = true;
+        for (int second = 0x40; second <= 0xFE; ++second) {
+            characters.pairs[lead * 256 + second] = second != 0x7F;
+        }
+    }
+    return characters;
+}
+
+// Code page 1252: every byte a character but 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
+CodePageCharacters WesternCharacters() {
+    CodePageCharacters characters;
+    characters.codePage = 1252;
+    for (int c = 1; c <= 0xFF; ++c) {
+        characters.single[c] = c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
+    }
+    return characters;
+}
+
+const CodePageCharacters kChinese = ChineseCharacters();
+const CodePageCharacters kWestern = WesternCharacters();
 
 // Lines 1 to 9 of a file without faults; a case replaces one or adds line 10.
 const std::vector<std::string> kGoodLines = {
@@ -127,13 +163,13 @@ TEST_F(LanguageFileCheckTest, NamesEachFaultOnItsLine) {
          "e08794f9=\"Can\xff\"",
          {{7,
            "the byte 0xFF at column 14 is no character of code page 936: save the file in "
-           "code page 936 (GBK)"}}},
+           "code page 936"}}},
         {"lead byte without its second byte",
          7,
          "e08794f9=\"Can\xb0 cel\"",
          {{7,
            "the byte 0xB0 at column 14 is no character of code page 936: save the file in "
-           "code page 936 (GBK)"}}},
+           "code page 936"}}},
         {"second byte that is a backslash", 7, "e08794f9=\"Can\x81\\n\"", {}},
         {"euro sign", 7, "e08794f9=\"Cancel \x80\"", {}},
         {"long last line without a line break",
@@ -218,14 +254,42 @@ TEST_F(LanguageFileCheckTest, NamesEachFaultOnItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LanguageFileCheck check(FileWith(c), kTexts);
+        LanguageFileCheck check(FileWith(c), kTexts, kChinese);
+        EXPECT_EQ(Describe(c.expected), Describe(check.Findings()));
+    }
+}
+
+// A file for a Western system: its bytes are characters of code page 1252, in which a byte
+// of 936 may be none.
+TEST(WesternLanguageFileCheckTest, NamesTheBytesCodePage1252Lacks) {
+    const Case cases[] = {
+        {"umlaut and sharp s", 7, "e08794f9=\"Abbrechen f\xfcr gro\xdf\"", {}},
+        {"0x81",
+         7,
+         "e08794f9=\"Can\x81\\ncel\"",
+         {{7,
+           "the byte 0x81 at column 14 is no character of code page 1252: save the file in "
+           "code page 1252"}}},
+        {"0x9D and 0x8D",
+         6,
+         "31e0ff52=\"\x9d&Finish\x8d\"",
+         {{6,
+           "the byte 0x9D at column 11 is no character of code page 1252: save the file in "
+           "code page 1252"},
+          {6,
+           "the byte 0x8D at column 19 is no character of code page 1252: save the file in "
+           "code page 1252"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageFileCheck check(FileWith(c), kTexts, kWestern);
         EXPECT_EQ(Describe(c.expected), Describe(check.Findings()));
     }
 }
 
 TEST_F(LanguageFileCheckTest, FileWithoutItsSection) {
     LanguageFileCheck check("English\r\n***message***\r\n9432898b=\"Uninstall complete\"\r\n",
-                            kTexts);
+                            kTexts, kChinese);
     std::vector<Finding> findings = check.Findings();
     ASSERT_FALSE(findings.empty());
     EXPECT_EQ(0, findings[0].line);
@@ -237,7 +301,8 @@ TEST_F(LanguageFileCheckTest, FileWithoutItsSection) {
 
 TEST_F(LanguageFileCheckTest, LinesCountedAsAnEditorShowsThem) {
     // LF alone, CR alone and CR LF each end one line.
-    LanguageFileCheck check("English\n***messages***\r9432898b=\"Done\"\r\n\nx\n", kTexts);
+    LanguageFileCheck check("English\n***messages***\r9432898b=\"Done\"\r\n\nx\n", kTexts,
+                            kChinese);
     std::vector<Finding> findings = check.Findings();
     ASSERT_FALSE(findings.empty());
     EXPECT_EQ(5, findings[0].line);

@@ -98,6 +98,31 @@ TEST(LanguageTableTest, ExampleFileGivesItsTranslations) {
     EXPECT_EQ(kFinish, section.Lookup(kFinish));
 }
 
+// On a system of another code page the text shown untranslated is not the one the key is
+// computed from: the key comes from the key text, the text without an entry is the one shown.
+TEST(LanguageTableTest, KeyFromTheKeyTextShownTextWithoutAnEntry) {
+    Section section(kMarkerLine + "9432898b=\"Uninstall complete\"\r\n");
+    struct Case {
+        const char* name;
+        const char* keyText;
+        const char* shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"entry of the key text", kUninstallDone, "?????", "Uninstall complete"},
+        {"no entry: the shown text", kFinish, "??", "??"},
+        {"an entry of the shown text is not taken", "?????", kUninstallDone, kUninstallDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[64];
+        strcpy(buffer, c.shown);
+        section.Translate(c.keyText, buffer, buffer, sizeof(buffer), nullptr,
+                          TranslationKind::Message);
+        EXPECT_STREQ(c.expected, buffer);
+    }
+}
+
 TEST(LanguageTableTest, EntryLines) {
     const std::string key = Key(TranslationKind::Message, nullptr, "text");
     struct Case {

@@ -1,7 +1,9 @@
 #include "lang_test_support.h"
 
 #include "harness/built_in_messages.h"
+#include "lang/key_text.h"
 #include "lang/messages.h"
+#include "support/text.h"
 
 #include <set>
 #include <string>
@@ -105,6 +107,46 @@ TEST_F(MessagesTest, LongTranslationIsCutToTheRingBuffer) {
     // "A" and 255 two-byte characters: a cut at byte 511 would split the next one.
     EXPECT_EQ(511u, text.size());
     EXPECT_EQ("A" + chinese.substr(0, 510), text);
+}
+
+// On a system of code page 1252 the ANSI interfaces give the Chinese texts as question
+// marks, so that 5102 ("Vexlor 中文帮助") and 5109 ("Vexlor 压缩文件") both read "Vexlor ????".
+using WesternLocaleMessagesTest = LanguageTest;
+
+const UINT kWesternCodePage = 1252;
+// No system has it, as a 9x system may lack the table of code page 936.
+const UINT kMissingCodePage = 12345;
+
+TEST_F(WesternLocaleMessagesTest, TextsOfTheSameLengthKeepTheirOwnTranslations) {
+    ASSERT_EQ(kWesternCodePage, GetACP());
+    std::string path = WriteFile("western.lng",
+                                 "***messages***\r\n"
+                                 "a9c64b3f=\"Vexlor help\"\r\n"       // 5102
+                                 "5626720f=\"Vexlor archive\"\r\n");  // 5109
+    Language.Load(path.c_str());
+    EXPECT_STREQ("Vexlor help", GetMessageText(MSG_HELP_TITLE));
+    EXPECT_STREQ("Vexlor archive", GetMessageText(MSG_ARCHIVE_TYPE));
+    // Without an entry, the text as this system shows it.
+    EXPECT_STREQ("Vexlor ???????", GetMessageText(MSG_DISPLAY_NAME));
+}
+
+// The key texts are the bytes of code page 936 on this system too; without that code page
+// they are the texts as the ANSI interfaces deliver them, the keys as before.
+TEST_F(WesternLocaleMessagesTest, KeyTextsWithAndWithoutCodePage936) {
+    ASSERT_EQ(kWesternCodePage, GetACP());
+    ASSERT_FALSE(IsValidCodePage(kMissingCodePage));
+    EXPECT_EQ("Vexlor ????", BuiltInText(MSG_ARCHIVE_TYPE));
+    HINSTANCE program = GetModuleHandleA(nullptr);
+    for (const harness::BuiltInMessage& message : harness::kBuiltInMessages) {
+        SCOPED_TRACE(message.id);
+        std::string shown = BuiltInText(message.id);
+        char keyText[kMessageSize];
+        MakeMessageKeyText(program, message.id, shown.c_str(), keyText, sizeof(keyText));
+        EXPECT_EQ(harness::Gbk(message.utf8), keyText);
+        MakeMessageKeyText(program, message.id, shown.c_str(), keyText, sizeof(keyText),
+                           kMissingCodePage);
+        EXPECT_EQ(shown, keyText);
+    }
 }
 
 }  // namespace

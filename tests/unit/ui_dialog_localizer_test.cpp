@@ -1,7 +1,9 @@
 #include "lang/dialog_localizer.h"
 
 #include "harness/harness.h"
+#include "lang/language_library.h"
 #include "lang/language_resources.h"
+#include "resources/resource_ids.h"
 #include "setup/dialog_hook.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,30 @@ TEST(DialogLocalizerTest, FindsTheKeysOfTheFileFormat) {
     EXPECT_EQ("&Finish", WindowText(GetDlgItem(done.window, IDOK)));
 }
 
+// A dialog whose template cannot be found, or whose children are not that template's
+// items, is keyed by the texts its windows show.
+TEST(DialogLocalizerTest, DialogWithoutItsTemplateIsKeyedByItsWindowTexts) {
+    const struct {
+        const char* name;
+        const char* templateName;
+    } cases[] = {
+        {"another dialog's template", "CONTEXTITEMS"},
+        {"no template", "NOSUCHDIALOG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemplateDialog done("DONEDLG");
+        ASSERT_NE(nullptr, done.window);
+        LanguageFile file({
+            {c.templateName, harness::Gbk("Vexlor 简体中文版安装"), "Vexlor Setup"},
+            {c.templateName, harness::Gbk("完成"), "&Finish"},
+        });
+        LocalizeDialog(file.language, done.window, c.templateName, false);
+        EXPECT_EQ("Vexlor Setup", WindowText(done.window));
+        EXPECT_EQ("&Finish", WindowText(GetDlgItem(done.window, IDOK)));
+    }
+}
+
 TEST(DialogLocalizerTest, PageKeepsItsTitleAndSize) {
     TemplateDialog dialog("CONTEXTITEMS");
     LanguageFile file({
@@ -454,6 +480,53 @@ TEST(DialogLocalizerTest, LeavesChildrenBeyondTheBoundAlone) {
     EXPECT_EQ(kMaxLocalizedChildren, translated);
     EXPECT_EQ(kChildren - kMaxLocalizedChildren, untouched);
     DestroyWindow(parent);
+}
+
+// On a system of code page 1252 the setup dialog shows "??" for both "确定" and "帮助": each
+// still gets its own translation, keyed by its text in the template, and a text without an
+// entry keeps what the system shows.
+TEST(WesternLocaleDialogLocalizerTest, KeysOfTheTemplatesTexts) {
+    ASSERT_EQ(1252u, GetACP());
+    TemplateDialog dialog("SETUPDLG");
+    ASSERT_NE(nullptr, dialog.window);
+    LanguageFile file({
+        {"SETUPDLG", harness::Gbk("Vexlor 简体中文版安装"), "Vexlor Setup"},
+        {"SETUPDLG", harness::Gbk("确定"), "OK"},
+        {"SETUPDLG", harness::Gbk("帮助"), "Help"},
+    });
+    LocalizeDialog(file.language, dialog.window, "SETUPDLG", false);
+    EXPECT_EQ("Vexlor Setup", WindowText(dialog.window));
+    EXPECT_EQ("OK", WindowText(GetDlgItem(dialog.window, IDOK)));
+    EXPECT_EQ("Help", WindowText(GetDlgItem(dialog.window, IDC_HELP_BUTTON)));
+    EXPECT_EQ("\?\?\?\?(&A)", WindowText(GetDlgItem(dialog.window, IDC_SELECT_ALL)));
+}
+
+// Loads a language library of the fixtures for as long as it lives.
+class FixtureLibrary {
+  public:
+    explicit FixtureLibrary(const char* folder) {
+        LanguageLibrary.Load(GetModuleHandleA(nullptr),
+                             (harness::FixtureFolder() + "\\" + folder + "\\").c_str());
+    }
+    ~FixtureLibrary() { LanguageLibrary.Free(); }
+};
+
+// A language library may hold its dialogs as extended templates; their texts are keys too.
+TEST(WesternLocaleDialogLocalizerTest, KeysOfAnExtendedTemplate) {
+    FixtureLibrary library("extended-dialogs");
+    ASSERT_NE(ResourceModule, ProgramInstance);
+    HWND dialog = CreateDialogParamA(ResourceModule, "CONTEXTITEMS", nullptr, QuietDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    LanguageFile file({
+        {"CONTEXTITEMS", harness::Gbk("关联菜单项目"), "Context menu items"},
+        {"CONTEXTITEMS", harness::Gbk("确定"), "OK"},
+        {"CONTEXTITEMS", harness::Gbk("取消"), "Cancel"},
+    });
+    LocalizeDialog(file.language, dialog, "CONTEXTITEMS", false);
+    EXPECT_EQ("Context menu items", WindowText(dialog));
+    EXPECT_EQ("OK", WindowText(GetDlgItem(dialog, IDOK)));
+    EXPECT_EQ("Cancel", WindowText(GetDlgItem(dialog, IDCANCEL)));
+    DestroyWindow(dialog);
 }
 
 }  // namespace

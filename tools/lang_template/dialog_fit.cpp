@@ -15,12 +15,6 @@ namespace {
 const int kButtonMargin = 6;
 const int kClassNameSize = 64;
 
-struct Control {
-    HWND window;
-    int id;
-    std::string original;
-};
-
 bool IsClass(HWND window, const char* name) {
     char className[kClassNameSize] = "";
     GetClassNameA(window, className, sizeof(className));
@@ -60,9 +54,10 @@ int TextWidth(HWND control, bool isStatic) {
     return width;
 }
 
-void CheckControl(const Control& control, const char* dialogName, LanguageFileCheck& check) {
-    ProgramText text{TextRole::DialogText, TranslationKind::DialogText, dialogName,
-                     control.original, ""};
+void CheckControl(const DialogText& control, const char* dialogName, LanguageFileCheck& check) {
+    ProgramText text{
+        TextRole::DialogText, TranslationKind::DialogText, dialogName, control.original, "",
+        control.shown};
     int line = check.LineOf(KeyOf(text));
     if (line == 0 || Scrolls(control.window)) {
         return;
@@ -91,18 +86,12 @@ void CheckDialog(HINSTANCE instance, const LanguageResources& language, const ch
     if (dialog == nullptr) {
         return;
     }
-    std::vector<Control> controls;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[kPathSize] = "";
-        GetWindowTextA(child, text, sizeof(text));
-        if (text[0] != '\0') {
-            controls.push_back(Control{child, GetDlgCtrlID(child), text});
-        }
-    }
+    std::vector<DialogText> texts = ReadDialogTexts(instance, name, dialog);
     LocalizeDialog(language, dialog, name, false);
-    for (const Control& control : controls) {
-        CheckControl(control, name, check);
+    for (const DialogText& text : texts) {
+        if (text.window != dialog) {
+            CheckControl(text, name, check);
+        }
     }
     DestroyWindow(dialog);
 }

@@ -75,14 +75,6 @@ bool IsBlank(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-// The second byte of a double-byte character of code page 936.
-bool IsTrailByte(unsigned char c) {
-    return c >= 0x40 && c <= 0xFE && c != 0x7F;
-}
-
-const unsigned char kEuroSign = 0x80;  // the one single byte above 0x7F in code page 936
-const unsigned char kNoCharacter = 0xFF;
-
 // The 1-based line of an offset, counting CR LF, a lone CR and a lone LF as one break each.
 int LineNumberAt(const std::string& bytes, int offset) {
     int line = 1;
@@ -119,6 +111,18 @@ char EscapeLetterOf(char c) {
 
 }  // namespace
 
+int CharacterLength(const CodePageCharacters& characters, const std::string& bytes, size_t offset) {
+    unsigned char c = static_cast<unsigned char>(bytes[offset]);
+    if (characters.lead[c]) {
+        if (offset + 1 >= bytes.size()) {
+            return 0;
+        }
+        size_t pair = c * 256 + static_cast<unsigned char>(bytes[offset + 1]);
+        return pair < characters.pairs.size() && characters.pairs[pair] ? 2 : 0;
+    }
+    return characters.single[c] ? 1 : 0;
+}
+
 std::string KeyOf(const ProgramText& text) {
     char key[kKeySize];
     MakeTranslationKey(key, text.kind, text.context.empty() ? nullptr : text.context.c_str(),
@@ -144,7 +148,9 @@ std::string EscapeText(const std::string& text) {
 }
 
 LanguageFileCheck::LanguageFileCheck(const std::string& bytes,
-                                     const std::vector<ProgramText>& texts) {
+                                     const std::vector<ProgramText>& texts,
+                                     const CodePageCharacters& characters)
+    : characters_(characters) {
     int size = static_cast<int>(bytes.size());
     int marker = FindSectionMarker(bytes.data(), std::min(size, kMarkerSearchSpan));
     if (marker < 0) {
@@ -268,21 +274,16 @@ void LanguageFileCheck::CheckText(const std::string& line, int number, bool last
             }
             i += escape < 0 ? 1 : 2;
             ++decoded;
-        } else if (c <= kEuroSign) {
+        } else if (int length = CharacterLength(characters_, line, i)) {
             if (c == '"') {
                 lastQuote = decoded;
             }
-            ++i;
-            ++decoded;
-        } else if (c != kNoCharacter && i + 1 < line.size() &&
-                   IsTrailByte(static_cast<unsigned char>(line[i + 1]))) {
-            i += 2;
-            decoded += 2;
+            i += length;
+            decoded += length;
         } else {
-            Report(number,
-                   Format("the byte 0x%02X at column %d is no character of code page 936: save "
-                          "the file in code page 936 (GBK)",
-                          c, column));
+            Report(number, Format("the byte 0x%02X at column %d is no character of code page "
+                                  "%u: save the file in code page %u",
+                                  c, column, characters_.codePage, characters_.codePage));
             ++i;
             ++decoded;
         }
@@ -305,7 +306,7 @@ void LanguageFileCheck::CheckCoverage(const std::vector<ProgramText>& texts) {
         bool optional = text.role == TextRole::SizeEntry || text.role == TextRole::Direction;
         if (!optional && entryLines_.count(key) == 0) {
             Report(0, Format("no translation of %s: \"%s\" (key %s)", text.label.c_str(),
-                             EscapeText(text.original).c_str(), key.c_str()));
+                             EscapeText(text.shown).c_str(), key.c_str()));
         }
     }
     for (const auto& entry : entryLines_) {

@@ -24,10 +24,23 @@ enum class TextRole {
 struct ProgramText {
     TextRole role;
     TranslationKind kind;
-    std::string context;  // the dialog's name; empty for messages
-    std::string original;
-    std::string label;  // how the translator finds it: "message 5106", "DONEDLG control 1"
+    std::string context;   // the dialog's name; empty for messages
+    std::string original;  // the key text: the built-in text in code page 936
+    std::string label;     // how the translator finds it: "message 5106", "DONEDLG control 1"
+    std::string shown;     // the text as this system shows it untranslated
 };
+
+// The characters of the code page a language file is written in.
+struct CodePageCharacters {
+    unsigned int codePage = 0;
+    bool single[256] = {};    // the byte alone is a character
+    bool lead[256] = {};      // the byte begins a character of two bytes
+    std::vector<bool> pairs;  // lead * 256 + second byte: the two are a character
+};
+
+// The length of the character at offset in bytes (1 or 2), or 0 when no character of the
+// code page begins there.
+int CharacterLength(const CodePageCharacters& characters, const std::string& bytes, size_t offset);
 
 struct Finding {
     int line;  // 0: the file as a whole
@@ -47,11 +60,15 @@ std::string EscapeText(const std::string& text);
 
 class LanguageFileCheck {
   public:
-    // Checks the bytes of a language file against the program's texts.
-    LanguageFileCheck(const std::string& bytes, const std::vector<ProgramText>& texts);
+    // Checks the bytes of a language file, written in the code page of characters, against
+    // the program's texts.
+    LanguageFileCheck(const std::string& bytes, const std::vector<ProgramText>& texts,
+                      const CodePageCharacters& characters);
 
     // The line of the entry with this key, 0 when the file has none.
     int LineOf(const std::string& key) const;
+    // The line of every entry, by its key.
+    const std::map<std::string, int>& EntryLines() const { return entryLines_; }
     void Report(int line, const std::string& text);
     // By line, the findings about the file as a whole last.
     std::vector<Finding> Findings() const;
@@ -64,6 +81,7 @@ class LanguageFileCheck {
     void CheckValues(const std::string& section, const std::vector<ProgramText>& texts);
     void CheckValue(const ProgramText& text, const std::string& value, int line);
 
+    CodePageCharacters characters_;
     std::map<std::string, int> entryLines_;
     std::vector<Finding> findings_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lang/dialog_localizer.h"
+#include "lang/key_text.h"
 #include "resources/resource_ids.h"
 #include "support/text.h"
 
@@ -17,8 +18,8 @@ const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED};
 class TextList {
   public:
     void Add(TextRole role, TranslationKind kind, const std::string& context,
-             const std::string& original, const std::string& label) {
-        ProgramText text{role, kind, context, original, label};
+             const std::string& original, const std::string& label, const std::string& shown) {
+        ProgramText text{role, kind, context, original, label, shown};
         if (keys_.insert(KeyOf(text)).second) {
             texts_.push_back(text);
         }
@@ -40,11 +41,13 @@ TextRole MessageRole(int id) {
 }
 
 void AddMessages(TextList& list, HINSTANCE instance) {
-    for (int id = MSG_DISPLAY_NAME; id <= MSG_HELP_TEXT; ++id) {
-        char text[kMessageSize] = "";
-        LoadStringA(instance, id, text, sizeof(text));
-        list.Add(MessageRole(id), TranslationKind::Message, "", text,
-                 "message " + std::to_string(id));
+    for (int id = MSG_FIRST; id <= MSG_LAST; ++id) {
+        char shown[kMessageSize] = "";
+        LoadStringA(instance, id, shown, sizeof(shown));
+        char original[kMessageSize];
+        MakeMessageKeyText(instance, id, shown, original, sizeof(original));
+        list.Add(MessageRole(id), TranslationKind::Message, "", original,
+                 "message " + std::to_string(id), shown);
     }
 }
 
@@ -57,26 +60,18 @@ std::string WindowText(HWND window) {
 void AddDialog(TextList& list, HINSTANCE instance, const char* name) {
     const std::string dialogName = name;
     list.Add(TextRole::SizeEntry, TranslationKind::DialogText, name, "",
-             dialogName + " size, horizontal*vertical percent");
+             dialogName + " size, horizontal*vertical percent", "");
     HWND dialog = CreateDialogParamA(instance, name, nullptr, SilentDialogProc, 0);
     if (dialog == nullptr) {
         fprintf(stderr, "The dialog %s cannot be created, error %lu\n", name, GetLastError());
         return;
     }
-    list.Add(TextRole::DialogText, TranslationKind::DialogText, name, WindowText(dialog),
-             dialogName + " title");
-    HWND first = GetWindow(dialog, GW_CHILD);
-    HWND child = first;
-    for (int count = 0; child != nullptr && count < kMaxLocalizedChildren; ++count) {
-        std::string text = WindowText(child);
-        if (!text.empty()) {
-            list.Add(TextRole::DialogText, TranslationKind::DialogText, name, text,
-                     dialogName + " control " + std::to_string(GetDlgCtrlID(child)));
-        }
-        child = GetWindow(child, GW_HWNDNEXT);
-        if (child == first) {
-            break;
-        }
+    for (const DialogText& text : ReadDialogTexts(instance, name, dialog)) {
+        std::string label = text.window == dialog
+                                ? dialogName + " title"
+                                : dialogName + " control " + std::to_string(text.id);
+        list.Add(TextRole::DialogText, TranslationKind::DialogText, name, text.original, label,
+                 text.shown);
     }
     DestroyWindow(dialog);
 }
@@ -88,9 +83,9 @@ INT_PTR CALLBACK SilentDialogProc(HWND, UINT, WPARAM, LPARAM) {
 }
 
 bool PrepareToReadProgramTexts() {
-    if (GetACP() != kProgramCodePage) {
-        fprintf(stderr, "The keys need ANSI code page %u; this system has %u\n", kProgramCodePage,
-                GetACP());
+    if (!IsValidCodePage(kKeyCodePage)) {
+        fprintf(stderr, "The keys are computed in code page %u, which this system lacks\n",
+                kKeyCodePage);
         return false;
     }
     if (LoadLibraryA("riched32.dll") == nullptr) {
@@ -100,10 +95,34 @@ bool PrepareToReadProgramTexts() {
     return true;
 }
 
+std::vector<DialogText> ReadDialogTexts(HINSTANCE instance, const char* name, HWND dialog) {
+    DialogKeyTexts keys;
+    OpenDialogKeyTexts(keys, instance, name, dialog);
+    std::vector<DialogText> texts;
+    std::string shown = WindowText(dialog);
+    char original[kPathSize];
+    MakeTitleKeyText(keys, shown.c_str(), original, sizeof(original));
+    texts.push_back(DialogText{dialog, 0, original, shown});
+    HWND first = GetWindow(dialog, GW_CHILD);
+    HWND child = first;
+    for (int count = 0; child != nullptr && count < kMaxLocalizedChildren; ++count) {
+        shown = WindowText(child);
+        MakeNextChildKeyText(keys, shown.c_str(), original, sizeof(original));
+        if (original[0] != '\0') {
+            texts.push_back(DialogText{child, GetDlgCtrlID(child), original, shown});
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+        if (child == first) {
+            break;
+        }
+    }
+    return texts;
+}
+
 std::vector<ProgramText> ReadProgramTexts(HINSTANCE instance) {
     TextList list;
     AddMessages(list, instance);
-    list.Add(TextRole::Direction, TranslationKind::DialogText, "LTR", "LTR", "direction");
+    list.Add(TextRole::Direction, TranslationKind::DialogText, "LTR", "LTR", "direction", "LTR");
     for (const char* name : kDialogNames) {
         AddDialog(list, instance, name);
     }
