@@ -66,7 +66,7 @@ void OnImmediateSwitch(SwitchKind kind) {
     }
 }
 
-void RunSetup() {
+void ShowSetupDialogs() {
     // A dialog that could not be made (-1) confirmed nothing either.
     if (DialogBoxParamA(ResourceModule, "SETUPDLG", nullptr, SetupDialogProc, 0) <= 0) {
         return;
@@ -77,15 +77,28 @@ void RunSetup() {
     }
 }
 
+// OLE (for the shortcuts), the rich edit library (for the setup dialog's
+// explanation), the icon and the font serve the setup alone: the uninstall and
+// the clean-up script's switches start without them, which saves most of their
+// start-up time.
+void RunSetup() {
+    OleInitialize(nullptr);
+    HMODULE richEdit = LoadRichEditLibrary();
+    ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
+    BoldFont = CreateBoldFont();
+    ShowSetupDialogs();
+    if (richEdit != nullptr) {
+        FreeLibrary(richEdit);
+    }
+    OleUninitialize();
+    DeleteObject(BoldFont);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     LanguageLibrary.Load(instance, nullptr);
     Language.Load("uninstall.lng");
-    OleInitialize(nullptr);
-    HMODULE richEdit = LoadRichEditLibrary();
-    ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
-    BoldFont = CreateBoldFont();
 
     CommandLine switches = ParseCommandLine(commandLine, OnImmediateSwitch);
     SilentMode = switches.silentMode;
@@ -95,11 +108,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (switches.switchCount == 0) {
         RunUninstall();
     }
-
-    if (richEdit != nullptr) {
-        FreeLibrary(richEdit);
-    }
-    OleUninitialize();
-    DeleteObject(BoldFont);
     return 0;
 }
