@@ -342,11 +342,15 @@ void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
     }
 }
 
-void HandBack(const ExtensionKeys& keys, int row) {
-    // An extension that another program owns is never touched.
-    if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, row)) {
+// False when the extension is not Vexlor's: another program's is never touched.
+bool HandBack(const ExtensionKeys& keys, int row) {
+    if (!OwnedByVexlor(keys.extension)) {
+        return false;
+    }
+    if (!HandBackFromRecord(keys, row)) {
         RestoreOwnerValues(keys, row);
     }
+    return true;
 }
 
 // A volume that an older setup claimed has no record of its own: it follows
@@ -362,21 +366,29 @@ void FollowVxa(const ExtensionKeys& volume, const OwnerValues& vxa) {
     }
 }
 
-// Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT family.
-void HandBackVolumes(const ExtensionKeys& vxaKeys) {
+// Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT
+// family. False when none did.
+bool HandBackVolumes(const ExtensionKeys& vxaKeys) {
     OwnerValues vxa;
     ReadOwnerValues(vxaKeys, vxa);
-    ForEachVolume(kVolumeCount, [&vxa](const ExtensionKeys& keys) {
-        if (OwnedByVexlor(keys.extension) && !HandBackFromRecord(keys, kNoNewMenuRow)) {
+    bool handedBack = false;
+    ForEachVolume(kVolumeCount, [&vxa, &handedBack](const ExtensionKeys& keys) {
+        if (!OwnedByVexlor(keys.extension)) {
+            return;
+        }
+        if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
             FollowVxa(keys, vxa);
         }
+        handedBack = true;
     });
+    return handedBack;
 }
 
 }  // namespace
 
-void ApplyAssociations(const SetupOptions& options) {
+bool ApplyAssociations(const SetupOptions& options) {
     StoreTemplateFirstBytes();
+    bool changed = false;
     for (int row = 0; row < kArchiveTypeCount; ++row) {
         char extension[kExtensionSize];
         const char* rest = ArchiveTypeTable[row].extensions;
@@ -387,14 +399,16 @@ void ApplyAssociations(const SetupOptions& options) {
             }
             if (options.Flags[row]) {
                 Associate(keys, row, options);
+                changed = true;
             } else {
-                HandBack(keys, row);
+                changed = HandBack(keys, row) || changed;
                 if (row == kVxaRow) {
-                    HandBackVolumes(keys);
+                    changed = HandBackVolumes(keys) || changed;
                 }
             }
         }
     }
+    return changed;
 }
 
 void ClaimRecoveryExtension() {
@@ -404,12 +418,15 @@ void ClaimRecoveryExtension() {
     }
 }
 
-void HandBackRecoveryExtension() {
+bool HandBackRecoveryExtension() {
     ExtensionKeys keys;
-    if (MakeExtensionKeys(kRecoveryExtension, keys) && OwnedByVexlor(keys.extension) &&
-        !HandBackFromRecord(keys, kNoNewMenuRow)) {
+    if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys.extension)) {
+        return false;
+    }
+    if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
         RemoveExtension(keys, kNoNewMenuRow);
     }
+    return true;
 }
 
 bool IsAssociated(const char* extension) {
