@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "app/program_state.h"
 #include "lang/language_library.h"
@@ -25,27 +26,66 @@ const int kListMessageSize = 200;
 const DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// Lines of the list whose entries are settled (removed, gone or passed over)
-// are remembered, up to this many, so that later passes leave them out.
+// What the passes learnt of the lines of the list is kept for this many lines;
+// the lines after them are looked at afresh in every pass.
 const int kTrackedLines = 64 * 1024;
+// Entries of a pass whose contents may still follow in the list; a folder
+// nested deeper than this goes in a later pass.
+const int kOpenDepth = 64;
 
-enum class EntryState { Removed, Missing, Stays };
+// What a pass learnt about the entry of a line, for the passes after it.
+enum class EntryState : unsigned char {
+    Unknown,  // not tried yet: most likely a plain file
+    Folder,   // a folder that still held entries: tried again, as a folder
+    Settled,  // removed, missing, scheduled or left to another party
+};
+
+// What one attempt did with an entry.
+enum class Removal { Removed, Missing, FolderStays, LeftInUse };
 
 struct UninstallRun {
     char programPath[kPathSize];
     char folder[kPathSize];  // with its separator
     FILE* list;
     bool restartNeeded;
-    unsigned char settled[kTrackedLines / 8];
+    EntryState states[kTrackedLines];
 };
 
-bool IsSettled(const UninstallRun& run, int line) {
-    return line < kTrackedLines && (run.settled[line / 8] & (1 << (line % 8))) != 0;
+// An entry of a pass whose listed contents may still follow.
+struct OpenEntry {
+    int line;
+    int nameLength;     // of its full name
+    bool holdsEntries;  // an entry inside it was found: it is a folder
+};
+
+// The open entries of a pass, innermost last. Each lies inside the one before
+// it, so that every full name is a leading part of the innermost one's. An
+// entry is tried once all its listed contents were: a folder listed before its
+// contents goes in the same pass.
+struct OpenEntries {
+    char fullName[kPathSize];  // the innermost entry's
+    OpenEntry entries[kOpenDepth];
+    int depth;
+};
+
+struct PassCount {
+    int removed;
+    int staying;  // folders that a later pass tries again
+};
+
+EntryState StateOf(const UninstallRun& run, int line) {
+    return line < kTrackedLines ? run.states[line] : EntryState::Unknown;
 }
 
-void Settle(UninstallRun& run, int line) {
+void Learn(UninstallRun& run, int line, Removal removal, PassCount& count) {
+    if (removal == Removal::Removed) {
+        ++count.removed;
+    } else if (removal == Removal::FolderStays) {
+        ++count.staying;
+    }
     if (line < kTrackedLines) {
-        run.settled[line / 8] |= static_cast<unsigned char>(1 << (line % 8));
+        run.states[line] =
+            removal == Removal::FolderStays ? EntryState::Folder : EntryState::Settled;
     }
 }
 
@@ -101,49 +141,91 @@ void ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     }
 }
 
-// An entry in use stays, to be scheduled again in each later pass.
-EntryState RemoveEntry(UninstallRun& run, const char* fullName) {
+// The one call that removes an entry of that kind.
+bool DeleteEntry(const char* fullName, bool folder) {
+    return folder ? RemoveDirectoryA(fullName) != FALSE : DeleteFileA(fullName) != FALSE;
+}
+
+// One call in the common case. Only when it fails are the attributes read: they
+// tell a missing entry, a folder taken for a file or the other way round, an
+// entry that its attributes protect, and one in use.
+Removal RemoveEntry(UninstallRun& run, const char* fullName, bool folder) {
+    if (DeleteEntry(fullName, folder)) {
+        return Removal::Removed;
+    }
     DWORD attributes = GetFileAttributesA(fullName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return EntryState::Missing;
+        return Removal::Missing;
     }
-    if ((attributes & kBlockingAttributes) != 0) {
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool blocked = (attributes & kBlockingAttributes) != 0;
+    if (blocked) {
         SetFileAttributesA(fullName, 0);
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        // A folder that still holds entries is tried again in a later pass.
-        return RemoveDirectoryA(fullName) ? EntryState::Removed : EntryState::Stays;
+    if ((blocked || isFolder != folder) && DeleteEntry(fullName, isFolder)) {
+        return Removal::Removed;
     }
-    if (DeleteFileA(fullName)) {
-        return EntryState::Removed;
+    if (isFolder) {
+        return Removal::FolderStays;  // it still holds entries
     }
     if (!IsRemovedLater(run, fullName)) {
         ScheduleEntryInUse(run, fullName);
     }
-    return EntryState::Stays;
+    return Removal::LeftInUse;
 }
 
-int RunPass(UninstallRun& run) {
-    int removed = 0;
+// Tries the innermost open entry, whose listed contents have all been tried.
+void CloseInnermost(UninstallRun& run, OpenEntries& open, PassCount& count) {
+    const OpenEntry& entry = open.entries[--open.depth];
+    open.fullName[entry.nameLength] = '\0';
+    bool folder = entry.holdsEntries || StateOf(run, entry.line) == EntryState::Folder;
+    Removal removal = RemoveEntry(run, open.fullName, folder);
+    Learn(run, entry.line, removal, count);
+    if (removal != Removal::Missing && open.depth > 0) {
+        open.entries[open.depth - 1].holdsEntries = true;
+    }
+}
+
+// A byte comparison is enough: the names come from the same list, and a wrong
+// answer costs a call, never an entry.
+bool LiesInsideInnermost(const OpenEntries& open, const char* fullName) {
+    int length = open.entries[open.depth - 1].nameLength;
+    return strncmp(fullName, open.fullName, length) == 0 && fullName[length] == '\\';
+}
+
+void Open(UninstallRun& run, OpenEntries& open, int line, const char* fullName, PassCount& count) {
+    while (open.depth > 0 && !LiesInsideInnermost(open, fullName)) {
+        CloseInnermost(run, open, count);
+    }
+    if (open.depth == kOpenDepth) {
+        CloseInnermost(run, open, count);
+    }
+    CopyText(open.fullName, sizeof(open.fullName), fullName);
+    open.entries[open.depth++] = {line, static_cast<int>(strlen(fullName)), false};
+}
+
+PassCount RunPass(UninstallRun& run) {
+    PassCount count = {};
+    OpenEntries open;
+    open.depth = 0;
     char line[kListLineSize];
     char fullName[kPathSize];
     rewind(run.list);
     for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
-        if (IsSettled(run, index)) {
+        if (StateOf(run, index) == EntryState::Settled) {
             continue;
         }
         // Nothing outside the installation folder is ever touched.
-        EntryState state = ResolveEntry(run.folder, line, fullName, sizeof(fullName))
-                               ? RemoveEntry(run, fullName)
-                               : EntryState::Missing;
-        if (state != EntryState::Stays) {
-            Settle(run, index);
-        }
-        if (state == EntryState::Removed) {
-            ++removed;
+        if (ResolveEntry(run.folder, line, fullName, sizeof(fullName))) {
+            Open(run, open, index, fullName, count);
+        } else {
+            Learn(run, index, Removal::Missing, count);
         }
     }
-    return removed;
+    while (open.depth > 0) {
+        CloseInnermost(run, open, count);
+    }
+    return count;
 }
 
 bool StartRun(UninstallRun& run) {
@@ -159,7 +241,8 @@ bool StartRun(UninstallRun& run) {
 }  // namespace
 
 void RunUninstall() {
-    UninstallRun run = {};
+    // Static: with a byte for each tracked line it is large for the stack.
+    static UninstallRun run;
     if (!StartRun(run) || !Confirmed()) {
         return;
     }
@@ -171,8 +254,12 @@ void RunUninstall() {
     // Its file is deleted like any other; messages come from the program again.
     LanguageLibrary.Free();
     DeleteHelpIndexFiles();
-    while (RunPass(run) != 0) {
-    }
+    // Another pass is of use only when this one removed something and left a
+    // folder to try again.
+    PassCount count;
+    do {
+        count = RunPass(run);
+    } while (count.removed != 0 && count.staying != 0);
     fclose(run.list);
     DeleteFileA(kListName);
     if (run.restartNeeded) {
