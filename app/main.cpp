@@ -99,7 +99,7 @@ void StartLog(const CommandLine& switches, const char* commandLine) {
     LogLine("started        %s %s", program, commandLine);
 }
 
-void RunSetup() {
+void ShowSetupDialogs() {
     // A dialog that could not be made (-1) confirmed nothing either.
     if (DialogBoxParamA(ResourceModule, "SETUPDLG", nullptr, SetupDialogProc, 0) <= 0) {
         return;
@@ -110,15 +110,28 @@ void RunSetup() {
     }
 }
 
+// OLE (for the shortcuts), the rich edit library (for the setup dialog's
+// explanation), the icon and the font serve the setup alone: the uninstall and
+// the clean-up script's switches start without them, which saves most of their
+// start-up time.
+void RunSetup() {
+    OleInitialize(nullptr);
+    HMODULE richEdit = LoadRichEditLibrary();
+    ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
+    BoldFont = CreateBoldFont();
+    ShowSetupDialogs();
+    if (richEdit != nullptr) {
+        FreeLibrary(richEdit);
+    }
+    OleUninitialize();
+    DeleteObject(BoldFont);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     LanguageLibrary.Load(instance, nullptr);
     Language.Load("uninstall.lng");
-    OleInitialize(nullptr);
-    HMODULE richEdit = LoadRichEditLibrary();
-    ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
-    BoldFont = CreateBoldFont();
 
     CommandLine switches = ParseCommandLine(commandLine, OnImmediateSwitch);
     SilentMode = switches.silentMode;
@@ -134,11 +147,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     LogLine("exit code      %d", exitCode);
     CloseRunLog();
-
-    if (richEdit != nullptr) {
-        FreeLibrary(richEdit);
-    }
-    OleUninitialize();
-    DeleteObject(BoldFont);
     return exitCode;
 }

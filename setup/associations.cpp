@@ -357,15 +357,16 @@ void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
     }
 }
 
-void HandBack(const ExtensionKeys& keys, int row) {
-    // An extension that another program owns is never touched.
+// False when the extension is not Vexlor's: another program's is never touched.
+bool HandBack(const ExtensionKeys& keys, int row) {
     if (!OwnedByVexlor(keys.extension)) {
-        return;
+        return false;
     }
     if (!HandBackFromRecord(keys, row)) {
         RestoreOwnerValues(keys, row);
     }
     LogOwner(kHandedBackWords, keys.extension);
+    return true;
 }
 
 // A volume that an older setup claimed has no record of its own: it follows
@@ -381,11 +382,13 @@ void FollowVxa(const ExtensionKeys& volume, const OwnerValues& vxa) {
     }
 }
 
-// Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT family.
-void HandBackVolumes(const ExtensionKeys& vxaKeys) {
+// Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT
+// family. False when none did.
+bool HandBackVolumes(const ExtensionKeys& vxaKeys) {
     OwnerValues vxa;
     ReadOwnerValues(vxaKeys, vxa);
-    ForEachVolume(kVolumeCount, [&vxa](const ExtensionKeys& keys) {
+    bool handedBack = false;
+    ForEachVolume(kVolumeCount, [&vxa, &handedBack](const ExtensionKeys& keys) {
         if (!OwnedByVexlor(keys.extension)) {
             return;
         }
@@ -393,13 +396,16 @@ void HandBackVolumes(const ExtensionKeys& vxaKeys) {
             FollowVxa(keys, vxa);
         }
         LogOwner(kHandedBackWords, keys.extension);
+        handedBack = true;
     });
+    return handedBack;
 }
 
 }  // namespace
 
-void ApplyAssociations(const SetupOptions& options) {
+bool ApplyAssociations(const SetupOptions& options) {
     StoreTemplateFirstBytes();
+    bool changed = false;
     for (int row = 0; row < kArchiveTypeCount; ++row) {
         char extension[kExtensionSize];
         const char* rest = ArchiveTypeTable[row].extensions;
@@ -410,14 +416,16 @@ void ApplyAssociations(const SetupOptions& options) {
             }
             if (options.Flags[row]) {
                 Associate(keys, row, options);
+                changed = true;
             } else {
-                HandBack(keys, row);
+                changed = HandBack(keys, row) || changed;
                 if (row == kVxaRow) {
-                    HandBackVolumes(keys);
+                    changed = HandBackVolumes(keys) || changed;
                 }
             }
         }
     }
+    return changed;
 }
 
 void ClaimRecoveryExtension() {
@@ -427,15 +435,16 @@ void ClaimRecoveryExtension() {
     }
 }
 
-void HandBackRecoveryExtension() {
+bool HandBackRecoveryExtension() {
     ExtensionKeys keys;
     if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys.extension)) {
-        return;
+        return false;
     }
     if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
         RemoveExtension(keys, kNoNewMenuRow);
     }
     LogOwner(kHandedBackWords, keys.extension);
+    return true;
 }
 
 bool IsAssociated(const char* extension) {

@@ -8,11 +8,13 @@
 #include "setup/setup_options.h"
 
 // Associates every type that is on and hands back every type that is off.
-void ApplyAssociations(const SetupOptions& options);
+// False when no extension changed hands: nothing was on and none was Vexlor's.
+bool ApplyAssociations(const SetupOptions& options);
 // Recovery volumes: ".rev" is claimed for "Vexlor.REV" on every setup, with a
-// record of its previous state, and handed back from that record by the uninstall.
+// record of its previous state, and handed back from that record by the
+// uninstall; false when it was not Vexlor's.
 void ClaimRecoveryExtension();
-void HandBackRecoveryExtension();
+bool HandBackRecoveryExtension();
 // True when the extension's default value is "Vexlor" or "Vexlor.ZIP", in any letter case.
 bool IsAssociated(const char* extension);
 // True for the system versions whose New menu takes a template file (Windows Me,

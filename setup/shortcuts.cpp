@@ -61,16 +61,40 @@ bool IsFileName(const char* name) {
     return true;
 }
 
-// The shell folder's path with name appended; false when the folder cannot be
-// found or the path does not fit.
-bool LocateInFolder(IMalloc* allocator, int folder, const char* name, char* path, int size) {
+typedef BOOL(WINAPI SpecialFolderPathFunction)(HWND, LPSTR, int, BOOL);
+
+// Shells from version 4.71 on (98, 2000 and later, and 95 and NT 4.0 with the
+// desktop update) give a folder's path in one call, at a fraction of the cost of
+// an item list; the first versions only through the item list.
+SpecialFolderPathFunction* FindSpecialFolderPath() {
+    HMODULE shell = GetModuleHandleA("shell32.dll");
+    if (shell == nullptr) {
+        return nullptr;
+    }
+    // Through a pointer to a function of no arguments, as GCC asks of such a cast.
+    auto function = reinterpret_cast<void (*)()>(GetProcAddress(shell, "SHGetSpecialFolderPathA"));
+    return reinterpret_cast<SpecialFolderPathFunction*>(function);
+}
+
+// The shell folder's path, into at least MAX_PATH bytes, without creating the folder.
+bool GetFolderPath(IMalloc* allocator, int folder, char* path) {
+    SpecialFolderPathFunction* specialFolderPath = FindSpecialFolderPath();
+    if (specialFolderPath != nullptr) {
+        return specialFolderPath(nullptr, path, folder, FALSE) != FALSE;
+    }
     LPITEMIDLIST items = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || items == nullptr) {
         return false;
     }
     BOOL found = SHGetPathFromIDListA(items, path);
     allocator->Free(items);
-    if (!found) {
+    return found != FALSE;
+}
+
+// The shell folder's path with name appended; false when the folder cannot be
+// found or the path does not fit.
+bool LocateInFolder(IMalloc* allocator, int folder, const char* name, char* path, int size) {
+    if (!GetFolderPath(allocator, folder, path)) {
         return false;
     }
     AppendSeparator(path, size);

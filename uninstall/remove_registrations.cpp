@@ -48,10 +48,13 @@ void DeleteRegisteredKeys() {
 
 void RemoveRegistrations() {
     const SetupOptions allOff = {};
-    ApplyAssociations(allOff);
-    HandBackRecoveryExtension();
-    // Explorer takes up the handed-back associations before the call returns.
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
+    const bool handedBack = ApplyAssociations(allOff);
+    if (HandBackRecoveryExtension() || handedBack) {
+        // Explorer takes up the handed-back associations before the call
+        // returns; without a change it has nothing to take up, and the wait
+        // would be most of the removal's time.
+        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
+    }
     ApplyShellExtension(allOff);
     ApplyShortcuts(allOff, nullptr);
     DeleteRegisteredKeys();

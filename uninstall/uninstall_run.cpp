@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "app/program_state.h"
 #include "lang/int_array.h"
@@ -28,14 +29,24 @@ const int kListMessageSize = 200;
 const DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// What became of a list entry. Only a staying entry is tried again in a later
-// pass; the others are settled.
+// Entries of a pass whose contents may still follow in the list; a folder
+// nested deeper than this goes in a later pass.
+const int kOpenDepth = 64;
+
+// What a pass learnt about the entry of a line, for the passes after it.
 enum class EntryState : unsigned char {
-    Untried,
-    Stays,  // in use, or a folder that still holds entries
+    Unknown,  // not tried yet: most likely a plain file
+    Folder,   // a folder that still held entries: tried again, as a folder
+    Settled,  // removed, missing, scheduled, passed over or left to another party
+};
+
+// What one attempt did with an entry.
+enum class Removal {
     Removed,
     Missing,
-    Scheduled,     // deleted at the next restart
+    FolderStays,   // it still holds entries
+    Scheduled,     // in use: deleted at the next restart
+    InUseStays,    // in use, and no deletion at the restart could be recorded
     RemovedLater,  // the program file and the list, which the end of the run takes
     Skipped,       // outside the installation folder, or a name too long to form
 };
@@ -47,18 +58,73 @@ struct UninstallRun {
     bool restartNeeded;
     bool leftBehind;           // an entry stays that was neither removed nor scheduled
     Array<EntryState> states;  // by line of the list
-    int staying;               // entries that stayed in the last pass
+};
+
+// An entry of a pass whose listed contents may still follow.
+struct OpenEntry {
+    int line;
+    int nameLength;     // of its full name
+    bool holdsEntries;  // an entry inside it was found: it is a folder
+};
+
+// The open entries of a pass, innermost last. Each lies inside the one before
+// it, so that every full name is a leading part of the innermost one's. An
+// entry is tried once all its listed contents were: a folder listed before its
+// contents goes in the same pass.
+struct OpenEntries {
+    char fullName[kPathSize];  // the innermost entry's
+    OpenEntry entries[kOpenDepth];
+    int depth;
+};
+
+struct PassCount {
+    int removed;
+    int staying;  // folders that a later pass tries again
 };
 
 EntryState StateOf(const UninstallRun& run, int line) {
-    return line < run.states.Count ? run.states.Items[line] : EntryState::Untried;
+    return line < run.states.Count ? run.states.Items[line] : EntryState::Unknown;
 }
 
 void SetState(UninstallRun& run, int line, EntryState state) {
     while (run.states.Count <= line) {
-        run.states.Append(EntryState::Untried);
+        run.states.Append(EntryState::Unknown);
     }
     run.states.Items[line] = state;
+}
+
+// A removal and a scheduled deletion are logged as the changes they are; what
+// else became of an entry is logged here, a folder that stays only at the end.
+void LogOutcome(UninstallRun& run, Removal removal, const char* name, DWORD error) {
+    switch (removal) {
+        case Removal::Missing:
+            LogLine("missing        %s", name);
+            break;
+        case Removal::Skipped:
+            LogLine("skipped        %s (outside the installation folder, or too long)", name);
+            break;
+        case Removal::RemovedLater:
+            LogLine("left for later %s (removed at the end of the run)", name);
+            break;
+        case Removal::InUseStays:
+            run.leftBehind = true;
+            LogLine("stays          %s (error %lu)", name, error);
+            break;
+        default:
+            break;
+    }
+}
+
+// name: the entry's full name, or the line itself when it names no entry.
+void Learn(UninstallRun& run, int line, Removal removal, const char* name, DWORD error,
+           PassCount& count) {
+    if (removal == Removal::Removed) {
+        ++count.removed;
+    } else if (removal == Removal::FolderStays) {
+        ++count.staying;
+    }
+    SetState(run, line, removal == Removal::FolderStays ? EntryState::Folder : EntryState::Settled);
+    LogOutcome(run, removal, name, error);
 }
 
 int ShowMessage(const char* text, UINT style) {
@@ -100,103 +166,133 @@ bool IsRemovedLater(const UninstallRun& run, const char* fullName) {
 }
 
 // Moves the entry out of the way so that its name is free at once; what is in
-// use is deleted at the next restart either way. Stays when no deletion could
-// be recorded.
-EntryState ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
+// use is deleted at the next restart either way.
+Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     char spareName[kPathSize];
     if (FindSpareName(fullName, spareName, sizeof(spareName)) && MoveEntry(fullName, spareName)) {
-        return ScheduleDeletion(spareName) ? EntryState::Scheduled : EntryState::Stays;
+        return ScheduleDeletion(spareName) ? Removal::Scheduled : Removal::InUseStays;
     }
     // The notice promises that a restart finishes the removal: only a recorded
     // deletion keeps that promise.
     if (!ScheduleDeletion(fullName)) {
-        return EntryState::Stays;
+        return Removal::InUseStays;
     }
     run.restartNeeded = true;
-    return EntryState::Scheduled;
+    return Removal::Scheduled;
 }
 
-EntryState RemoveEntry(UninstallRun& run, const char* fullName) {
+// The one call that removes an entry of that kind.
+bool DeleteEntry(const char* fullName, bool folder) {
+    return folder ? RemoveEmptyFolder(fullName) : RemoveFile(fullName);
+}
+
+// One call in the common case. Only when it fails are the attributes read: they
+// tell a missing entry, a folder taken for a file or the other way round, an
+// entry that its attributes protect, and one in use. error receives the
+// deletion's error when the entry stays.
+Removal RemoveEntry(UninstallRun& run, const char* fullName, bool folder, DWORD& error) {
+    if (DeleteEntry(fullName, folder)) {
+        return Removal::Removed;
+    }
+    error = GetLastError();
     DWORD attributes = GetFileAttributesA(fullName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return EntryState::Missing;
+        return Removal::Missing;
     }
-    if ((attributes & kBlockingAttributes) != 0) {
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool blocked = (attributes & kBlockingAttributes) != 0;
+    if (blocked) {
         ClearAttributes(fullName);
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        // A folder that still holds entries is tried again in a later pass.
-        return RemoveEmptyFolder(fullName) ? EntryState::Removed : EntryState::Stays;
+    if (blocked || isFolder != folder) {
+        if (DeleteEntry(fullName, isFolder)) {
+            return Removal::Removed;
+        }
+        error = GetLastError();
     }
-    if (RemoveFile(fullName)) {
-        return EntryState::Removed;
+    if (isFolder) {
+        return Removal::FolderStays;
     }
-    if (IsRemovedLater(run, fullName)) {
-        return EntryState::RemovedLater;
-    }
-    return ScheduleEntryInUse(run, fullName);
+    return IsRemovedLater(run, fullName) ? Removal::RemovedLater
+                                         : ScheduleEntryInUse(run, fullName);
 }
 
-// A removal and a scheduled deletion are logged as changes; the other ends here.
-void LogOutcome(EntryState state, const char* line, const char* fullName, DWORD error) {
-    switch (state) {
-        case EntryState::Missing:
-            LogLine("missing        %s", fullName);
-            break;
-        case EntryState::Skipped:
-            LogLine("skipped        %s (outside the installation folder, or too long)", line);
-            break;
-        case EntryState::RemovedLater:
-            LogLine("left for later %s (removed at the end of the run)", fullName);
-            break;
-        case EntryState::Stays:
-            LogLine("stays          %s (error %lu)", fullName, error);
-            break;
-        default:
-            break;
+// Tries the innermost open entry, whose listed contents have all been tried.
+void CloseInnermost(UninstallRun& run, OpenEntries& open, PassCount& count) {
+    const OpenEntry& entry = open.entries[--open.depth];
+    open.fullName[entry.nameLength] = '\0';
+    bool folder = entry.holdsEntries || StateOf(run, entry.line) == EntryState::Folder;
+    DWORD error = ERROR_SUCCESS;
+    Removal removal = RemoveEntry(run, open.fullName, folder, error);
+    Learn(run, entry.line, removal, open.fullName, error, count);
+    if (removal != Removal::Missing && open.depth > 0) {
+        open.entries[open.depth - 1].holdsEntries = true;
     }
 }
 
-// One pass over the entries not settled yet; returns how many it removed. The
-// entries that stay are reported only by the last pass, once no pass can
-// remove anything more.
-int RunPass(UninstallRun& run, bool lastPass) {
-    int removed = 0;
-    run.staying = 0;
+// A byte comparison is enough: the names come from the same list, and a wrong
+// answer costs a call, never an entry.
+bool LiesInsideInnermost(const OpenEntries& open, const char* fullName) {
+    int length = open.entries[open.depth - 1].nameLength;
+    return strncmp(fullName, open.fullName, length) == 0 && fullName[length] == '\\';
+}
+
+void Open(UninstallRun& run, OpenEntries& open, int line, const char* fullName, PassCount& count) {
+    while (open.depth > 0 && !LiesInsideInnermost(open, fullName)) {
+        CloseInnermost(run, open, count);
+    }
+    if (open.depth == kOpenDepth) {
+        CloseInnermost(run, open, count);
+    }
+    CopyText(open.fullName, sizeof(open.fullName), fullName);
+    open.entries[open.depth++] = {line, static_cast<int>(strlen(fullName)), false};
+}
+
+PassCount RunPass(UninstallRun& run) {
+    PassCount count = {};
+    OpenEntries open;
+    open.depth = 0;
     char line[kListLineSize];
     char fullName[kPathSize];
     rewind(run.list);
     for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
-        EntryState before = StateOf(run, index);
-        if (before != EntryState::Untried && before != EntryState::Stays) {
+        if (StateOf(run, index) == EntryState::Settled) {
             continue;
         }
         // Nothing outside the installation folder is ever touched.
-        EntryState state = ResolveEntry(run.folder, line, fullName, sizeof(fullName))
-                               ? RemoveEntry(run, fullName)
-                               : EntryState::Skipped;
-        DWORD error = GetLastError();
-        SetState(run, index, state);
-        if (state == EntryState::Removed) {
-            ++removed;
-        } else if (state == EntryState::Stays) {
-            ++run.staying;
-            run.leftBehind = run.leftBehind || lastPass;
-        }
-        if (state != EntryState::Stays || lastPass) {
-            LogOutcome(state, line, fullName, error);
+        if (ResolveEntry(run.folder, line, fullName, sizeof(fullName))) {
+            Open(run, open, index, fullName, count);
+        } else {
+            Learn(run, index, Removal::Skipped, line, ERROR_SUCCESS, count);
         }
     }
-    return removed;
+    while (open.depth > 0) {
+        CloseInnermost(run, open, count);
+    }
+    return count;
 }
 
-// Passes until one removes nothing or nothing stays, then a last one over what
-// stays, which reports it.
+// Another pass is of use only when this one removed something and left a
+// folder to try again. The folders that stay after the last pass are tried once
+// more, which tells why each stays.
 void RemoveListedEntries(UninstallRun& run) {
-    while (RunPass(run, false) != 0 && run.staying != 0) {
+    PassCount count;
+    do {
+        count = RunPass(run);
+    } while (count.removed != 0 && count.staying != 0);
+    if (count.staying == 0) {
+        return;
     }
-    if (run.staying != 0) {
-        RunPass(run, true);
+    char line[kListLineSize];
+    char fullName[kPathSize];
+    rewind(run.list);
+    for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
+        if (StateOf(run, index) == EntryState::Folder &&
+            ResolveEntry(run.folder, line, fullName, sizeof(fullName)) &&
+            !RemoveEmptyFolder(fullName)) {
+            run.leftBehind = true;
+            LogLine("stays          %s (error %lu)", fullName, GetLastError());
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // The program run as its users and its clean-up script run it: switches that
-// pause, notify or do nothing, and the rich edit library it loads at start.
+// pause, notify or do nothing, and the rich edit library that the setup loads.
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +245,9 @@ TEST(EntryPointTest, HelpListsTheSwitchesAndTheExitCodes) {
 }
 
 // With Wine told to prefer a DLL found on the search path, a program that
-// loaded "riched32.dll" by its bare name would take the planted one.
+// loaded "riched32.dll" by its bare name would take the planted one. The setup
+// loads the library for its dialog, which cannot be made without it; a run
+// that does nothing must not load anything either.
 TEST(EntryPointTest, PlantedRichEditLibraryIsNeverLoaded) {
     Installation installation(InstallationName("planted"));
     LayOut(installation);
@@ -274,9 +276,18 @@ TEST(EntryPointTest, PlantedRichEditLibraryIsNeverLoaded) {
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
-        Program program(installation.ProgramPath(), "/", start.directory);
-        DWORD elapsed = 0;
-        RunWithoutWindow(program, elapsed);
+        {
+            Program program(installation.ProgramPath(), "/", start.directory);
+            DWORD elapsed = 0;
+            RunWithoutWindow(program, elapsed);
+        }
+        {
+            Program program(installation.ProgramPath(), "/setup", start.directory);
+            HWND dialog = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
+            ASSERT_NE(dialog, nullptr) << "no setup dialog";
+            harness::PressKey(dialog, VK_ESCAPE);
+            ASSERT_TRUE(program.WaitForExit(kRunLimit).has_value()) << "the setup did not end";
+        }
         EXPECT_FALSE(installation.Exists(kPlantedMarker));
         EXPECT_FALSE(harness::PathExists(current + "\\" + kPlantedMarker));
     }

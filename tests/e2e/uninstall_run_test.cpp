@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,79 @@ TEST(UninstallRunTest, ListedEntriesGoAndTheRestStays) {
     EXPECT_TRUE(uninstall_test::WaitForScript(place));
     EXPECT_FALSE(installation.Exists("uninstall.exe"));
     EXPECT_TRUE(installation.Exists(""));
+}
+
+struct ListOrderCase {
+    const char* name;
+    std::vector<std::string> folders;  // made first, in this order
+    std::vector<std::string> files;
+    std::vector<std::string> list;
+    std::vector<std::string> staying;  // of the folders and files above
+};
+
+// A folder listed "depth" levels deep, each level before its contents, with a
+// file at the bottom.
+ListOrderCase DeepCase(int depth) {
+    ListOrderCase deep = {"nested deeper than a pass keeps open", {}, {}, {}, {}};
+    std::string path;
+    for (int level = 0; level < depth; ++level) {
+        path += (path.empty() ? "" : "\\") + std::string("d");
+        deep.folders.push_back(path);
+        deep.list.push_back(path);
+    }
+    deep.files.push_back(path + "\\f.txt");
+    deep.list.push_back(path + "\\f.txt");
+    return deep;
+}
+
+// Whatever the order of the list, the same entries go, and a folder that keeps
+// an entry of its own stays without holding up the rest.
+TEST(UninstallRunTest, EveryListOrderEndsAlike) {
+    const ListOrderCase cases[] = {
+        DeepCase(70),
+        {"folders after their contents",
+         {"Docs", "Docs\\Sub"},
+         {"Docs\\a.txt", "Docs\\Sub\\b.txt"},
+         {"Docs\\Sub\\b.txt", "Docs\\a.txt", "Docs\\Sub", "Docs"},
+         {}},
+        {"a folder's contents far from it",
+         {"Docs", "Docs\\Sub"},
+         {"Docs\\a.txt", "Docs\\Sub\\b.txt", "x.txt"},
+         {"Docs\\Sub", "x.txt", "Docs", "Docs\\a.txt", "Docs\\Sub\\b.txt"},
+         {}},
+        {"a folder that keeps an unlisted file",
+         {"Keep", "Keep\\Sub"},
+         {"Keep\\listed.txt", "Keep\\Sub\\mine.txt", "other.txt"},
+         {"Keep", "Keep\\Sub", "Keep\\listed.txt", "other.txt"},
+         {"Keep", "Keep\\Sub", "Keep\\Sub\\mine.txt"}},
+        {"entries named twice and spelt otherwise",
+         {"Docs"},
+         {"Docs\\a.txt"},
+         {"Docs", "Docs\\a.txt", "DOCS\\.\\A.TXT", "Docs\\", "docs"},
+         {}},
+        {"a file listed as if it held entries", {}, {"f.txt"}, {"f.txt", "f.txt\\g.txt"}, {}},
+    };
+    for (const ListOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("order"));
+        ScriptPlace place(installation, false);
+        for (const std::string& folder : c.folders) {
+            ASSERT_TRUE(installation.MakeFolder(folder)) << folder;
+        }
+        for (const std::string& file : c.files) {
+            ASSERT_TRUE(installation.WriteFile(file, "x")) << file;
+        }
+        installation.WriteList(c.list);
+
+        ExpectNoBoxes(RunProgram(installation, "/s"));
+        for (const std::vector<std::string>* names : {&c.folders, &c.files}) {
+            for (const std::string& name : *names) {
+                bool stays = std::find(c.staying.begin(), c.staying.end(), name) != c.staying.end();
+                EXPECT_EQ(stays, installation.Exists(name)) << name;
+            }
+        }
+        EXPECT_FALSE(installation.Exists("Uninstall.lst"));
+    }
 }
 
 struct SelfDeletionCase {

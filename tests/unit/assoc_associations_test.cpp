@@ -338,6 +338,52 @@ TEST(AssociationsTest, UnrecordedVolumesTakeThePreviousOwnerOfVxa) {
     }
 }
 
+// The uninstall tells Explorer of changed associations only when the hand-back
+// says that something changed hands.
+TEST(AssociationsTest, HandBackSaysWhetherAnExtensionChangedHands) {
+    struct Case {
+        const char* name;
+        const char* extension;  // nullptr: none
+        const char* owner;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"no keys at all", nullptr, "", false},
+        {"another program's extension", ".zip", "Other.Zip", false},
+        {"another program's volume", ".v03", "Elsewhere", false},
+        {"an archive extension", ".tgz", "Vexlor", true},
+        {"in other letters", ".zip", "VEXLOR.zip", true},
+        {"a volume alone", ".v57", "Vexlor", true},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        if (c.extension != nullptr) {
+            PutText(kClasses, c.extension, "", c.owner);
+        }
+        EXPECT_EQ(c.changed, ApplyAssociations(kAllOff));
+        EXPECT_FALSE(ApplyAssociations(kAllOff)) << "a second hand-back has nothing to hand";
+    }
+    EXPECT_TRUE(ApplyAssociations(TypesOn({kGzip}, false)));
+}
+
+TEST(AssociationsTest, RecoveryHandBackSaysWhetherItWasVexlors) {
+    harness::KeyGuard guard(kClasses, ".rev");
+    const struct {
+        const char* owner;  // nullptr: no key
+        bool changed;
+    } cases[] = {{nullptr, false}, {"Other.Rev", false}, {"vexlor.rev", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner != nullptr ? c.owner : "no key");
+        harness::DeleteKeyTree(kClasses, ".rev");
+        if (c.owner != nullptr) {
+            PutText(kClasses, ".rev", "", c.owner);
+        }
+        EXPECT_EQ(c.changed, HandBackRecoveryExtension());
+    }
+}
+
 TEST(AssociationsTest, AllOffLeavesOtherOwnersAlone) {
     AssociationSandbox sandbox;
     PutText(kClasses, ".vxa", "", "Other.Vxa");
