@@ -12,6 +12,8 @@ const DWORD kKillWait = 5000;
 // closes; the sender stops waiting after this long.
 const DWORD kClickWait = 500;
 const DWORD kQueryWait = 2000;
+// How long a key waits for the focus to come back into its window.
+const DWORD kFocusWait = 2000;
 const int kTextSize = 8192;
 const int kClassNameSize = 256;
 // lParam of a key message: repeat count 1; for the release also the previous
@@ -45,14 +47,24 @@ LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     return static_cast<LRESULT>(result);
 }
 
+// The control of the window that has the focus. Right after a modal dialog of the
+// window closed, the focus may still lie in the closed one, where a key would be
+// lost: it is waited for, a while, to come back into the window.
 HWND FocusOf(HWND window) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr) {
-        return info.hwndFocus;
-    }
-    return window;
+    HWND focus = window;
+    WaitUntil(
+        [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            DWORD thread = GetWindowThreadProcessId(window, nullptr);
+            if (!GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) {
+                return false;
+            }
+            focus = info.hwndFocus;
+            return focus == window || IsChild(window, focus);
+        },
+        kFocusWait);
+    return focus == window || IsChild(window, focus) ? focus : window;
 }
 
 BOOL CALLBACK FindIcon(HWND child, LPARAM param) {
