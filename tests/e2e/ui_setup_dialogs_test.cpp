@@ -396,8 +396,19 @@ TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
     EXPECT_TRUE(run.Ends());
 }
 
-// The programs a process started that still run, but for Wine's menu builder,
-// which Wine starts for every shortcut saved.
+// Wine's own processes, which Wine starts under whichever program first needs
+// them: the menu builder for every shortcut saved, the desktop for the first
+// window, the service manager and its services.
+const char* const kWineProcesses[] = {
+    "winemenubuilder.exe", "explorer.exe", "services.exe", "winedevice.exe",
+    "plugplay.exe",        "svchost.exe",  "rpcss.exe"};
+
+bool IsWineProcess(const char* name) {
+    return std::any_of(std::begin(kWineProcesses), std::end(kWineProcesses),
+                       [name](const char* wine) { return _stricmp(name, wine) == 0; });
+}
+
+// The programs a process started that still run, but for Wine's own.
 std::vector<std::string> ChildPrograms(DWORD parent) {
     std::vector<std::string> children;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -405,8 +416,7 @@ std::vector<std::string> ChildPrograms(DWORD parent) {
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32First(snapshot, &entry); more;
          more = Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == parent &&
-            _stricmp(entry.szExeFile, "winemenubuilder.exe") != 0) {
+        if (entry.th32ParentProcessID == parent && !IsWineProcess(entry.szExeFile)) {
             children.push_back(entry.szExeFile);
         }
     }
