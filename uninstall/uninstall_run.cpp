@@ -116,10 +116,30 @@ EntryState ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     return EntryState::Scheduled;
 }
 
+// A run cut off after it moved an entry to a spare name, and before it recorded
+// the spare's deletion, leaves the entry's own name free and the spare
+// unrecorded. So the spare names of a missing entry (numbered from 0, as they
+// are taken) go now, or at the next restart.
+EntryState RemoveSpareNames(const char* fullName) {
+    EntryState state = EntryState::Missing;
+    char spareName[kPathSize];
+    for (int number = 0; number < kSpareNameCount &&
+                         FormatSpareName(fullName, number, spareName, sizeof(spareName)) &&
+                         GetFileAttributesA(spareName) != INVALID_FILE_ATTRIBUTES;
+         ++number) {
+        if (RemoveFile(spareName)) {
+            state = EntryState::Removed;
+        } else if (ScheduleDeletion(spareName) && state == EntryState::Missing) {
+            state = EntryState::Scheduled;
+        }
+    }
+    return state;
+}
+
 EntryState RemoveEntry(UninstallRun& run, const char* fullName) {
     DWORD attributes = GetFileAttributesA(fullName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return EntryState::Missing;
+        return RemoveSpareNames(fullName);
     }
     if ((attributes & kBlockingAttributes) != 0) {
         ClearAttributes(fullName);
