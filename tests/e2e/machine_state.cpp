@@ -196,6 +196,20 @@ const char* RootName(HKEY root) {
     return root == HKEY_CURRENT_USER ? "HKCU" : "HKLM";
 }
 
+// Each line of lines that others lacks (counting repeated lines one for one), marked.
+void AddMissingLines(const std::vector<std::string>& lines, const std::vector<std::string>& others,
+                     const char* mark, std::vector<std::string>& missing) {
+    std::multiset<std::string> left(others.begin(), others.end());
+    for (const std::string& line : lines) {
+        auto found = left.find(line);
+        if (found == left.end()) {
+            missing.push_back(mark + line);
+        } else {
+            left.erase(found);
+        }
+    }
+}
+
 }  // namespace
 
 Places ChangedPlaces(const harness::Installation& installation) {
@@ -285,25 +299,9 @@ std::vector<std::string> MachineState::Describe() const {
 
 std::vector<std::string> Differences(const std::vector<std::string>& expected,
                                      const std::vector<std::string>& actual) {
-    std::multiset<std::string> left(actual.begin(), actual.end());
-    std::multiset<std::string> right(expected.begin(), expected.end());
     std::vector<std::string> differences;
-    for (const std::string& line : expected) {
-        auto found = left.find(line);
-        if (found == left.end()) {
-            differences.push_back("- " + line);
-        } else {
-            left.erase(found);
-        }
-    }
-    for (const std::string& line : actual) {
-        auto found = right.find(line);
-        if (found == right.end()) {
-            differences.push_back("+ " + line);
-        } else {
-            right.erase(found);
-        }
-    }
+    AddMissingLines(expected, actual, "- ", differences);
+    AddMissingLines(actual, expected, "+ ", differences);
     return differences;
 }
 
