@@ -225,18 +225,25 @@ void DeleteRegTree(HKEY root, const char* keyPath) {
     } while (DeletedInPass != 0);
 }
 
-void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath) {
+bool CountRegKeyContents(HKEY root, const char* keyPath, DWORD* subkeys, DWORD* values) {
     HKEY key = OpenKeyForRead(root, keyPath);
     if (key == nullptr) {
-        return;
+        return false;
     }
+    bool counted = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, subkeys, nullptr, nullptr,
+                                    values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    CloseKey(key);
+    return counted;
+}
+
+bool RegKeyIsEmpty(HKEY root, const char* keyPath) {
     DWORD subkeys = 0;
     DWORD values = 0;
-    bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                  &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-                 subkeys == 0 && values == 0;
-    CloseKey(key);
-    if (empty) {
+    return CountRegKeyContents(root, keyPath, &subkeys, &values) && subkeys == 0 && values == 0;
+}
+
+void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath) {
+    if (RegKeyIsEmpty(root, keyPath)) {
         DeleteRegKey(root, keyPath);
     }
 }

@@ -27,6 +27,10 @@ DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* 
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName);
 void DeleteRegKey(HKEY root, const char* keyPath);
 void DeleteRegTree(HKEY root, const char* keyPath);
+// The numbers of subkeys and values that the key holds; false when it cannot be read.
+bool CountRegKeyContents(HKEY root, const char* keyPath, DWORD* subkeys, DWORD* values);
+// True when the key exists and holds neither values nor subkeys.
+bool RegKeyIsEmpty(HKEY root, const char* keyPath);
 // Deletes the key only when it holds neither values nor subkeys.
 void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath);
 bool RegKeyExists(HKEY root, const char* keyPath);

@@ -108,10 +108,18 @@ bool NamesVexlor(const char* text) {
     return IsVexlorProgId(text) || CompareNames(text, kRecoveryProgId) == 0;
 }
 
-bool OwnedByVexlor(const char* extension) {
+// Taking over an extension that had no key creates the key before naming
+// Vexlor in it: a run cut off in between leaves the key empty, beside a record
+// that says there was none. Such a key is Vexlor's, to finish or to remove.
+bool LeftByCutTakeover(const ExtensionKeys& keys) {
+    return GetSettingDword(keys.record, kExistValue, 1) == 0 &&
+           RegKeyIsEmpty(HKEY_CLASSES_ROOT, keys.extension);
+}
+
+bool OwnedByVexlor(const ExtensionKeys& keys) {
     char owner[kAssociatedSize];
-    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
-    return NamesVexlor(owner);
+    GetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner, "", sizeof(owner));
+    return NamesVexlor(owner) || LeftByCutTakeover(keys);
 }
 
 // The extension's owner as the log names it: its program identifier, or none.
@@ -173,7 +181,7 @@ bool SaveRecord(const ExtensionKeys& keys) {
 
 // A repeated setup never records Vexlor as its own previous owner.
 bool TakeExtension(const ExtensionKeys& keys, const char* progId, bool dropContentType) {
-    if (!OwnedByVexlor(keys.extension)) {
+    if (!OwnedByVexlor(keys)) {
         if (!SaveRecord(keys)) {
             return false;
         }
@@ -221,10 +229,15 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
 // Keeps the entry that Vexlor's is about to replace, whole, in the record; false
 // when it cannot be kept whole, and it then stays in place.
 bool SetNewMenuEntryAside(const ExtensionKeys& keys) {
-    const bool ownEntry = GetSettingDword(keys.record, kNewMenuValue, 0) != 0;
+    // Once the record keeps the previous entry, the one in place is Vexlor's,
+    // or the previous one that a run cut off had not removed yet: it goes whole.
+    if (GetSettingDword(keys.record, kNewMenuValue, 0) != 0) {
+        DeleteRegTree(HKEY_CLASSES_ROOT, keys.shellNew);
+        return true;
+    }
     // Without "Previous" the key did not exist before Vexlor's, or an older
     // setup made the record: the entry is replaced as it always was.
-    if (ownEntry || !RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
+    if (!RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
         DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
         return true;
     }
@@ -287,24 +300,36 @@ void RemoveOwnNewMenuEntry(const ExtensionKeys& keys, int row) {
 
 // A key that did not exist before loses what Vexlor put there, and goes when
 // nothing else is left in it (the shell may have added "OpenWithProgids", say).
+// When Vexlor's value is all it holds, the key goes with it in one change: a
+// run cut off after the value alone would leave an empty key that no longer
+// names Vexlor.
 void RemoveExtension(const ExtensionKeys& keys, int row) {
     if (row >= 0 && row < kNewMenuRowCount) {
         RemoveOwnNewMenuEntry(keys, row);
+    }
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (CountRegKeyContents(HKEY_CLASSES_ROOT, keys.extension, &subkeys, &values) && subkeys == 0 &&
+        values == 1) {
+        DeleteRegKey(HKEY_CLASSES_ROOT, keys.extension);
+        return;
     }
     DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, "");
     DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.extension);
 }
 
+// The default value goes back last: it decides whether the extension is still
+// Vexlor's, so a run cut off before it finds the rest to restore again.
 void RestorePreviousState(const ExtensionKeys& keys, int row) {
-    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, "");
     CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, kContentType);
-    if (GetSettingDword(keys.record, kNewMenuValue, 0) == 0) {
-        return;  // the New menu entry was never Vexlor's
+    // Only when Vexlor's New menu entry replaced the previous one.
+    if (GetSettingDword(keys.record, kNewMenuValue, 0) != 0) {
+        RemoveOwnNewMenuEntry(keys, row);
+        if (RegKeyExists(HKEY_CURRENT_USER, keys.previousShellNew)) {
+            CopyRegTree(HKEY_CURRENT_USER, keys.previousShellNew, HKEY_CLASSES_ROOT, keys.shellNew);
+        }
     }
-    RemoveOwnNewMenuEntry(keys, row);
-    if (RegKeyExists(HKEY_CURRENT_USER, keys.previousShellNew)) {
-        CopyRegTree(HKEY_CURRENT_USER, keys.previousShellNew, HKEY_CLASSES_ROOT, keys.shellNew);
-    }
+    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, "");
 }
 
 // False when the record is of an older setup's kind, or missing.
@@ -337,10 +362,10 @@ void ReadOwnerValues(const ExtensionKeys& keys, OwnerValues& owner) {
     }
 }
 
+// As from a whole record, the default value goes back last.
 void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
     OwnerValues owner;
     ReadOwnerValues(keys, owner);
-    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner.type);
     if (owner.content[0] != '\0') {
         SetRegString(HKEY_CLASSES_ROOT, keys.extension, kContentType, owner.content);
     } else {
@@ -355,11 +380,12 @@ void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
     } else if (shellNew[0] != '\0') {
         SetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue, shellNew);
     }
+    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner.type);
 }
 
 // False when the extension is not Vexlor's: another program's is never touched.
 bool HandBack(const ExtensionKeys& keys, int row) {
-    if (!OwnedByVexlor(keys.extension)) {
+    if (!OwnedByVexlor(keys)) {
         return false;
     }
     if (!HandBackFromRecord(keys, row)) {
@@ -376,10 +402,10 @@ void FollowVxa(const ExtensionKeys& volume, const OwnerValues& vxa) {
         RemoveExtension(volume, kNoNewMenuRow);
         return;
     }
-    SetRegString(HKEY_CLASSES_ROOT, volume.extension, "", vxa.type);
     if (vxa.content[0] != '\0') {
         SetRegString(HKEY_CLASSES_ROOT, volume.extension, kContentType, vxa.content);
     }
+    SetRegString(HKEY_CLASSES_ROOT, volume.extension, "", vxa.type);
 }
 
 // Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT
@@ -389,7 +415,7 @@ bool HandBackVolumes(const ExtensionKeys& vxaKeys) {
     ReadOwnerValues(vxaKeys, vxa);
     bool handedBack = false;
     ForEachVolume(kVolumeCount, [&vxa, &handedBack](const ExtensionKeys& keys) {
-        if (!OwnedByVexlor(keys.extension)) {
+        if (!OwnedByVexlor(keys)) {
             return;
         }
         if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
@@ -437,7 +463,7 @@ void ClaimRecoveryExtension() {
 
 bool HandBackRecoveryExtension() {
     ExtensionKeys keys;
-    if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys.extension)) {
+    if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys)) {
         return false;
     }
     if (!HandBackFromRecord(keys, kNoNewMenuRow)) {

@@ -67,9 +67,13 @@ bool ResolveEntry(const char* folder, const char* entry, char* fullName, int siz
     return true;
 }
 
+bool FormatSpareName(const char* fullName, int number, char* spareName, int size) {
+    return FormatText(spareName, size, "%s.%d.tmp", fullName, number);
+}
+
 bool FindSpareName(const char* fullName, char* spareName, int size) {
     for (int number = 0; number < kSpareNameCount; ++number) {
-        if (!FormatText(spareName, size, "%s.%d.tmp", fullName, number)) {
+        if (!FormatSpareName(fullName, number, spareName, size)) {
             return false;
         }
         if (GetFileAttributesA(spareName) == INVALID_FILE_ATTRIBUTES) {

@@ -18,8 +18,10 @@ bool GetInstallationFolder(const char* programPath, char* folder, int size);
 // an entry is passed over, never cut.
 bool ResolveEntry(const char* folder, const char* entry, char* fullName, int size);
 
-// The first free name "<fullName>.<n>.tmp"; the last number when all are taken.
-// False when the name does not fit the buffer.
+// The spare name "<fullName>.<number>.tmp"; false when it does not fit the buffer.
+bool FormatSpareName(const char* fullName, int number, char* spareName, int size);
+// The first free spare name; the last number when all are taken. False when the
+// name does not fit the buffer.
 bool FindSpareName(const char* fullName, char* spareName, int size);
 
 #endif

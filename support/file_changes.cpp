@@ -130,16 +130,18 @@ bool ReplaceFileContents(const char* path, const char* text) {
 
 // The old file is moved aside only once the new contents are whole, so with
 // the old one aside the new one beside it is whole. Otherwise new contents
-// beside the file may be a piece: the file in place is the one that counts.
+// beside the file may be a piece: the file in place is the one that counts,
+// and the piece goes, so that nothing is left beside the file.
 void RecoverReplacedFile(const char* path) {
     BesideNames names;
-    if (!MakeBesideNames(path, names) || !FileExists(names.old)) {
+    if (!MakeBesideNames(path, names)) {
         return;
     }
-    if (!FileExists(path)) {
-        if (!FileExists(names.writing) || !MoveEntry(names.writing, path)) {
+    if (FileExists(names.old)) {
+        if (!FileExists(path) && (!FileExists(names.writing) || !MoveEntry(names.writing, path))) {
             MoveEntry(names.old, path);
         }
+        RemoveIfPresent(names.old);
     }
-    RemoveIfPresent(names.old);
+    RemoveIfPresent(names.writing);
 }

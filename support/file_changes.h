@@ -18,8 +18,8 @@ bool WriteWholeFile(const char* path, const void* bytes, int size);
 // or the new, holds what it held: the new contents are written beside it, and
 // only once they are whole is the old file moved aside and the new one put in
 // its place. A run cut off in between leaves names beside the file, from which
-// RecoverReplacedFile restores a whole file in its place; call it before the
-// file is read for new contents.
+// RecoverReplacedFile restores a whole file in its place and then removes them;
+// call it before the file is read for new contents.
 bool ReplaceFileContents(const char* path, const char* text);
 void RecoverReplacedFile(const char* path);
 

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "registry/registry.h"
 #include "support/changes.h"
 #include "support/characters.h"
 #include "support/file_changes.h"
@@ -12,6 +13,11 @@
 #include "uninstall/wininit_text.h"
 
 namespace {
+
+// Where the NT family keeps what it carries out at the next restart.
+const char kSessionManagerKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const char kPendingOperationsValue[] = "PendingFileRenameOperations";
+const char kNtPathPrefix[] = "\\??\\";
 
 bool GetWininitPath(char* path, int size) {
     UINT length = GetWindowsDirectoryA(path, static_cast<UINT>(size));
@@ -37,7 +43,11 @@ bool ReadWininit(const char* path, char* text, int size) {
     return whole && strlen(text) == length;
 }
 
-bool ScheduleInWininit(const char* fullName) {
+// Whether a deletion is recorded for the next restart: a run that repeats one
+// that was cut off finds some recorded already, and records each only once.
+enum class Recorded { No, Now, Before };
+
+Recorded ScheduleInWininit(const char* fullName) {
     char shortName[kPathSize];
     DWORD length = GetShortPathNameA(fullName, shortName, sizeof(shortName));
     if (length == 0 || length >= sizeof(shortName)) {
@@ -46,23 +56,63 @@ bool ScheduleInWininit(const char* fullName) {
     char path[kPathSize];
     static char text[kWininitSize];
     if (!GetWininitPath(path, sizeof(path))) {
-        return false;
+        return Recorded::No;
     }
     RecoverReplacedFile(path);
-    return ReadWininit(path, text, sizeof(text)) && AddRenameLine(text, sizeof(text), shortName) &&
-           ReplaceFileContents(path, text);
+    if (!ReadWininit(path, text, sizeof(text))) {
+        return Recorded::No;
+    }
+    if (HasRenameLine(text, shortName)) {
+        return Recorded::Before;
+    }
+    return AddRenameLine(text, sizeof(text), shortName) && ReplaceFileContents(path, text)
+               ? Recorded::Now
+               : Recorded::No;
+}
+
+// True when the operations pending at the next restart delete the name. They
+// are pairs of "\\??\\" and a full name, then its new name, empty for a
+// deletion. A list too long to read is not searched: the deletion is then
+// recorded again, which the restart carries out once.
+bool IsPendingDeletion(const char* fullName) {
+    static char pending[kMaxCopiedValue + 2];
+    DWORD size = GetRegBinary(HKEY_LOCAL_MACHINE, kSessionManagerKey, kPendingOperationsValue,
+                              pending, kMaxCopiedValue);
+    // Terminated twice, so that a list cut short still ends its last pair.
+    pending[size] = '\0';
+    pending[size + 1] = '\0';
+    const size_t prefixLength = strlen(kNtPathPrefix);
+    for (const char* source = pending; *source != '\0';) {
+        const char* target = source + strlen(source) + 1;
+        if (*target == '\0' && strncmp(source, kNtPathPrefix, prefixLength) == 0 &&
+            CompareNames(source + prefixLength, fullName) == 0) {
+            return true;
+        }
+        if (target >= pending + size) {
+            break;
+        }
+        source = target + strlen(target) + 1;
+    }
+    return false;
+}
+
+Recorded ScheduleOnNt(const char* fullName) {
+    if (IsPendingDeletion(fullName)) {
+        return Recorded::Before;
+    }
+    return MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Recorded::Now
+                                                                       : Recorded::No;
 }
 
 }  // namespace
 
 bool ScheduleDeletion(const char* fullName) {
-    bool scheduled = WinNtMajorVersion() != 0
-                         ? MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0
-                         : ScheduleInWininit(fullName);
-    if (scheduled) {
+    Recorded recorded =
+        WinNtMajorVersion() != 0 ? ScheduleOnNt(fullName) : ScheduleInWininit(fullName);
+    if (recorded == Recorded::Now) {
         NoteChange(Change::DeletionScheduled, fullName);
     }
-    return scheduled;
+    return recorded != Recorded::No;
 }
 
 void FinishWininitRewrite() {

@@ -181,6 +181,26 @@ Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     return Removal::Scheduled;
 }
 
+// A run cut off after it moved an entry to a spare name, and before it recorded
+// the spare's deletion, leaves the entry's own name free and the spare
+// unrecorded. So the spare names of a missing entry (numbered from 0, as they
+// are taken) go now, or at the next restart.
+Removal RemoveSpareNames(const char* fullName) {
+    Removal removal = Removal::Missing;
+    char spareName[kPathSize];
+    for (int number = 0; number < kSpareNameCount &&
+                         FormatSpareName(fullName, number, spareName, sizeof(spareName)) &&
+                         GetFileAttributesA(spareName) != INVALID_FILE_ATTRIBUTES;
+         ++number) {
+        if (RemoveFile(spareName)) {
+            removal = Removal::Removed;
+        } else if (ScheduleDeletion(spareName) && removal == Removal::Missing) {
+            removal = Removal::Scheduled;
+        }
+    }
+    return removal;
+}
+
 // The one call that removes an entry of that kind.
 bool DeleteEntry(const char* fullName, bool folder) {
     return folder ? RemoveEmptyFolder(fullName) : RemoveFile(fullName);
@@ -197,7 +217,7 @@ Removal RemoveEntry(UninstallRun& run, const char* fullName, bool folder, DWORD&
     error = GetLastError();
     DWORD attributes = GetFileAttributesA(fullName);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return Removal::Missing;
+        return RemoveSpareNames(fullName);
     }
     const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool blocked = (attributes & kBlockingAttributes) != 0;

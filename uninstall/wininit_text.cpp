@@ -7,6 +7,7 @@
 namespace {
 
 const char kSectionHeader[] = "[Rename]";
+const char kDeletionKey[] = "NUL=";
 const char kLineEnd[] = "\r\n";
 
 bool IsBlank(char c) {
@@ -35,9 +36,9 @@ bool IsSectionHeader(const char* line) {
 }
 
 // The position just after the section header's line, or null without a section.
-char* FindSectionBody(char* text) {
-    for (char* line = text; *line != '\0';) {
-        char* end = strchr(line, '\n');
+const char* FindSectionBody(const char* text) {
+    for (const char* line = text; *line != '\0';) {
+        const char* end = strchr(line, '\n');
         if (IsSectionHeader(line)) {
             return end != nullptr ? end + 1 : line + strlen(line);
         }
@@ -66,11 +67,34 @@ bool InsertText(char* text, int size, char* position, const char* insertion) {
     return true;
 }
 
+// True when the line is a section header, which ends the section before it.
+bool StartsSection(const char* line) {
+    while (IsBlank(*line)) {
+        ++line;
+    }
+    return *line == '[';
+}
+
+// True when the line holds the key "NUL" and then exactly the name, up to its end.
+bool IsDeletionLine(const char* line, const char* name) {
+    for (const char* k = kDeletionKey; *k != '\0'; ++k, ++line) {
+        if (LowerAscii(*line) != LowerAscii(*k)) {
+            return false;
+        }
+    }
+    size_t length = strlen(name);
+    if (strncmp(line, name, length) != 0) {
+        return false;
+    }
+    line += length;
+    return *line == '\r' || *line == '\n' || *line == '\0';
+}
+
 }  // namespace
 
 bool AddRenameLine(char* text, int size, const char* name) {
     char line[kPathSize + sizeof(kSectionHeader) + 16];
-    char* body = FindSectionBody(text);
+    char* body = const_cast<char*>(FindSectionBody(text));
     if (body != nullptr) {
         // A header on the file's last line has no line end of its own yet.
         bool headerEnded = body > text && body[-1] == '\n';
@@ -85,4 +109,18 @@ bool AddRenameLine(char* text, int size, const char* name) {
         return false;
     }
     return InsertText(text, size, text + strlen(text), line);
+}
+
+bool HasRenameLine(const char* text, const char* name) {
+    const char* line = FindSectionBody(text);
+    while (line != nullptr && *line != '\0' && !StartsSection(line)) {
+        if (IsDeletionLine(line, name)) {
+            return true;
+        }
+        line = strchr(line, '\n');
+        if (line != nullptr) {
+            ++line;
+        }
+    }
+    return false;
 }

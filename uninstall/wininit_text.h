@@ -15,4 +15,8 @@ const int kWininitSize = 64 * 1024;
 // False, with text unchanged, when the result does not fit.
 bool AddRenameLine(char* text, int size, const char* name);
 
+// True when the section "Rename" of text holds the line "NUL=<name>" (the key
+// in any letter case, the name as AddRenameLine writes it).
+bool HasRenameLine(const char* text, const char* name);
+
 #endif

@@ -7,22 +7,29 @@
 
 namespace uninstall_test {
 
-// Saves every key that setup and uninstall may touch and puts it back afterwards.
-std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
-    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
+std::vector<KeyName> TouchedKeys() {
+    std::vector<KeyName> keys;
     for (const char* key : kClassKeys) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+        keys.push_back({HKEY_CLASSES_ROOT, key});
     }
     for (const Key& key : kOtherKeys) {
-        guards.emplace_back(new harness::KeyGuard(key.root, key.path));
+        keys.push_back({key.root, key.path});
     }
     for (const char* owner : kHandlerOwners) {
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, owner));
+        keys.push_back({HKEY_CLASSES_ROOT, owner});
     }
     for (int number = 0; number < 100; ++number) {
         char volume[8];
         snprintf(volume, sizeof(volume), ".v%02d", number);
-        guards.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, volume));
+        keys.push_back({HKEY_CLASSES_ROOT, volume});
+    }
+    return keys;
+}
+
+std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards;
+    for (const KeyName& key : TouchedKeys()) {
+        guards.emplace_back(new harness::KeyGuard(key.root, key.path.c_str()));
     }
     return guards;
 }
@@ -51,11 +58,37 @@ void GiveKeysToOtherPrograms() {
     PutValue(".zip\\ShellNew", "IconPath", REG_EXPAND_SZ,
              std::string("%ProgramFiles%\\o.ico") + '\0');
     PutValue(".zip\\ShellNew\\Config", "IsFolder", REG_DWORD, std::string(4, '\0'));
+    // Longer than an older setup's record could read, and of another type.
+    PutText(".cab", "", "OtherCab.Archive" + std::string(600, 'c'));
+    PutText(".cab", "Content Type", "application/vnd.ms-cab-compressed");
+    PutText(".cab", "PerceivedType", "compressed");
+    PutValue(".cab\\ShellNew", "Data", REG_BINARY, std::string("MSCF\0\0\0\0", 8));
+    PutText(".cab\\ShellNew", "Command", "othercab.exe /new \"%1\"");
+    PutText(".cab\\ShellNew\\Config", "NoExtension", "");
+    PutValue(".7z", "", REG_EXPAND_SZ, std::string("%OtherSevenZip%.Archive") + '\0');
+    PutText(".7z", "Content Type", "application/x-7z-compressed" + std::string(700, 's'));
+    PutValue(".7z\\OpenWithProgids", "Other.Viewer", REG_NONE, "");
+    PutText(".7z\\ShellNew", "NullFile", "");
+    PutValue(".7z\\ShellNew", "Flags", REG_DWORD, std::string("\x04\0\0\0", 4));
     PutText(".v05", "", "OtherVolume.Part");
     PutText(".v05", "Content Type", "application/x-volume");
     PutText(".v57", "", "Elsewhere.Part");
     PutText(".rev", "", "OtherRecovery.Volume");
     PutText(".rev\\OtherRecovery.Data", "", "kept");
+}
+
+void GiveHandlersToOtherPrograms() {
+    const char* const kHandlers[] = {
+        "*\\shellex\\ContextMenuHandlers\\OtherTool",
+        "Folder\\shellex\\ContextMenuHandlers\\OtherTool",
+        "Folder\\shellex\\DragDropHandlers\\OtherTool",
+        "Drive\\shellex\\DragDropHandlers\\OtherTool",
+        "Directory\\shellex\\ContextMenuHandlers\\OtherTool",
+        "Directory\\shellex\\DragDropHandlers\\OtherTool",
+    };
+    for (const char* key : kHandlers) {
+        PutText(key, "", "{0C7A3E52-9D14-4B8E-A6F1-2E5B8C9D0A17}");
+    }
 }
 
 std::string OtherProgramsState() {

@@ -64,18 +64,28 @@ inline const Key kOtherKeys[] = {
 inline const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
 
 // The keys of other programs that GiveKeysToOtherPrograms writes.
-inline const char* const kOtherProgramsKeys[] = {".zip", ".v05", ".v57", ".rev"};
+inline const char* const kOtherProgramsKeys[] = {".zip", ".cab", ".7z", ".v05", ".v57", ".rev"};
 
-// Saves every key that setup and uninstall may touch, the 100 volume
-// extensions included, and puts each back exactly on destruction.
+struct KeyName {
+    HKEY root;
+    std::string path;
+};
+
+// Every key tree that setup and uninstall may touch, the 100 volume extensions
+// included.
+std::vector<KeyName> TouchedKeys();
+// Saves each of them and puts it back exactly on destruction.
 std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys();
 
 void PutValue(const char* key, const char* name, DWORD type, const std::string& bytes);
 void PutText(const char* key, const char* name, const std::string& text);
-// Other programs own ".zip" (with "Content Type" and a New menu entry with
-// "Data", "Command" and a subkey, typed values among them), ".v05", ".v57"
-// and ".rev".
+// Other programs own ".zip", ".cab" and ".7z" (with "Content Type", New menu
+// entries with "Data", "Command" and a subkey, long and typed values among
+// them), ".v05", ".v57" and ".rev".
 void GiveKeysToOtherPrograms();
+// Other programs' handlers under the system classes where the shell extension
+// hooks in, as a machine with other tools installed holds them.
+void GiveHandlersToOtherPrograms();
 // The dump of those keys.
 std::string OtherProgramsState();
 

@@ -12,7 +12,8 @@ const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
 const char kDialogClass[] = "#32770";
 const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC"};
-const char kSessionManager[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const wchar_t kSessionManagerW[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const wchar_t kPendingValueW[] = L"PendingFileRenameOperations";
 
 std::string Variable(const char* name) {
     char value[MAX_PATH * 4];
@@ -112,48 +113,80 @@ std::string MissingListText() {
     return AnsiText("无法打开列表文件 Uninstall.lst");
 }
 
-std::vector<std::string> PendingDeletions() {
-    std::vector<std::string> names;
+PendingValue ReadPendingValue() {
+    PendingValue value;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerW, 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS) {
-        return names;
+        return value;
     }
     DWORD size = 0;
-    DWORD type = 0;
-    std::string bytes;
-    if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, nullptr, &size) ==
-            ERROR_SUCCESS &&
-        size > 0) {
-        bytes.resize(size);
-        RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type,
-                         reinterpret_cast<BYTE*>(&bytes[0]), &size);
-        bytes.resize(size);
+    if (RegQueryValueExW(key, kPendingValueW, nullptr, &value.type, nullptr, &size) ==
+        ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        value.exists =
+            RegQueryValueExW(key, kPendingValueW, nullptr, &value.type,
+                             reinterpret_cast<BYTE*>(&value.bytes[0]), &size) == ERROR_SUCCESS;
+        value.bytes.resize(value.exists ? size : 0);
     }
     RegCloseKey(key);
-    if (type == REG_BINARY) {
-        // Wine keeps the value as raw UTF-16 text.
-        std::wstring wide(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
-        std::string narrow(wide.size() * 2 + 1, '\0');
-        int length =
-            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &narrow[0],
-                                static_cast<int>(narrow.size()), nullptr, nullptr);
-        bytes = narrow.substr(0, length);
+    return value;
+}
+
+void WritePendingValue(const PendingValue& value) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerW, 0, KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open the Session Manager key";
+        return;
     }
-    // Pairs of source and target; an empty target is a deletion.
+    if (value.exists) {
+        RegSetValueExW(key, kPendingValueW, 0, value.type,
+                       reinterpret_cast<const BYTE*>(value.bytes.data()),
+                       static_cast<DWORD>(value.bytes.size()));
+    } else {
+        RegDeleteValueW(key, kPendingValueW);
+    }
+    RegCloseKey(key);
+}
+
+std::vector<PendingOperation> PendingOperations(const PendingValue& value) {
+    std::wstring wide(reinterpret_cast<const wchar_t*>(value.bytes.data()),
+                      value.bytes.size() / sizeof(wchar_t));
     std::vector<std::string> strings;
     size_t position = 0;
-    while (position < bytes.size()) {
-        size_t end = bytes.find('\0', position);
-        if (end == std::string::npos) {
-            end = bytes.size();
+    while (position < wide.size()) {
+        size_t end = wide.find(L'\0', position);
+        if (end == std::wstring::npos) {
+            end = wide.size();
         }
-        strings.push_back(bytes.substr(position, end - position));
+        std::wstring piece = wide.substr(position, end - position);
+        std::string narrow(piece.size() * 2 + 1, '\0');
+        int length =
+            WideCharToMultiByte(CP_ACP, 0, piece.data(), static_cast<int>(piece.size()), &narrow[0],
+                                static_cast<int>(narrow.size()), nullptr, nullptr);
+        strings.push_back(narrow.substr(0, length));
         position = end + 1;
     }
+    // Pairs of a name and its new name; the list ends with an empty string.
+    std::vector<PendingOperation> operations;
     for (size_t i = 0; i + 1 < strings.size(); i += 2) {
-        if (strings[i + 1].empty() && strings[i].compare(0, 4, "\\??\\") == 0) {
-            names.push_back(strings[i].substr(4));
+        PendingOperation operation = {strings[i], strings[i + 1]};
+        for (std::string* name : {&operation.source, &operation.target}) {
+            if (name->compare(0, 4, "\\??\\") == 0) {
+                name->erase(0, 4);
+            }
+        }
+        operations.push_back(operation);
+    }
+    return operations;
+}
+
+std::vector<std::string> PendingDeletions() {
+    std::vector<std::string> names;
+    for (const PendingOperation& operation : PendingOperations(ReadPendingValue())) {
+        if (operation.target.empty()) {
+            names.push_back(operation.source);
         }
     }
     return names;

@@ -66,8 +66,25 @@ std::string MessageText(int id);
 // Message 5108 as the program shows it for the missing list.
 std::string MissingListText();
 
-// The names that deletion at restart holds on the NT family, as given to
-// MoveFileExA (without the "\??\" prefix).
+// What the next restart carries out on the NT family: the value as the system
+// keeps it, its text in UTF-16 whatever its type.
+struct PendingValue {
+    bool exists = false;
+    DWORD type = REG_NONE;
+    std::string bytes;
+};
+PendingValue ReadPendingValue();
+void WritePendingValue(const PendingValue& value);
+
+// One operation of that value: a name and its new name, empty for a deletion,
+// as given to MoveFileExA (without the "\??\" prefix).
+struct PendingOperation {
+    std::string source;
+    std::string target;
+};
+std::vector<PendingOperation> PendingOperations(const PendingValue& value);
+
+// The names that deletion at restart holds on the NT family.
 std::vector<std::string> PendingDeletions();
 
 // The short (8.3) form of an existing name, as "wininit.ini" names it.

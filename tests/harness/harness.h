@@ -230,8 +230,17 @@ class KeyGuard {
   private:
     HKEY root_;
     std::string path_;
-    std::unique_ptr<Node> saved_;  // empty when the key did not exist
+    std::optional<Node> saved_;  // empty when the key did not exist
 };
+
+// A key tree with every value's type and bytes; nothing when the key does not exist.
+std::optional<KeyGuard::Node> ReadKeyTree(HKEY root, const char* path);
+// Makes the key exactly the tree read before (deleting it for nothing).
+void PutKeyTree(HKEY root, const char* path, const std::optional<KeyGuard::Node>& tree);
+// The tree in the text of DumpKey.
+std::string FormatKeyTree(const KeyGuard::Node& tree);
+// One value as DumpKey writes it: "name" = type: hex bytes.
+std::string FormatValue(const KeyGuard::Value& value);
 
 }  // namespace harness
 

@@ -126,7 +126,7 @@ void WriteNode(HKEY root, const std::string& path, const Node& node, int depth) 
 void FormatNode(const Node& node, const std::string& relative, std::string& out) {
     out += "[" + relative + "]\n";
     for (const Value& value : node.values) {
-        out += "\"" + value.name + "\" = " + TypeText(value.type) + ": " + Hex(value.bytes) + "\n";
+        out += FormatValue(value) + "\n";
     }
     std::vector<std::string> names;
     for (const auto& child : node.children) {
@@ -155,14 +155,34 @@ void DeleteKeyTreeAt(HKEY root, const std::string& path, int depth) {
 
 }  // namespace
 
-std::string DumpKey(HKEY root, const char* path) {
+std::optional<Node> ReadKeyTree(HKEY root, const char* path) {
     Node node;
     if (!ReadNode(root, path, node, 0)) {
-        return std::string();
+        return std::nullopt;
     }
+    return node;
+}
+
+void PutKeyTree(HKEY root, const char* path, const std::optional<Node>& tree) {
+    DeleteKeyTree(root, path);
+    if (tree.has_value()) {
+        WriteNode(root, path, *tree, 0);
+    }
+}
+
+std::string FormatKeyTree(const Node& tree) {
     std::string out;
-    FormatNode(node, "", out);
+    FormatNode(tree, "", out);
     return out;
+}
+
+std::string FormatValue(const KeyGuard::Value& value) {
+    return "\"" + value.name + "\" = " + TypeText(value.type) + ": " + Hex(value.bytes);
+}
+
+std::string DumpKey(HKEY root, const char* path) {
+    std::optional<Node> tree = ReadKeyTree(root, path);
+    return tree.has_value() ? FormatKeyTree(*tree) : std::string();
 }
 
 void DeleteKeyTree(HKEY root, const char* path) {
@@ -171,18 +191,11 @@ void DeleteKeyTree(HKEY root, const char* path) {
     }
 }
 
-KeyGuard::KeyGuard(HKEY root, const char* path) : root_(root), path_(path) {
-    Node node;
-    if (ReadNode(root, path_, node, 0)) {
-        saved_ = std::make_unique<Node>(std::move(node));
-    }
-}
+KeyGuard::KeyGuard(HKEY root, const char* path)
+    : root_(root), path_(path), saved_(ReadKeyTree(root, path)) {}
 
 KeyGuard::~KeyGuard() {
-    DeleteKeyTree(root_, path_.c_str());
-    if (saved_ != nullptr) {
-        WriteNode(root_, path_, *saved_, 0);
-    }
+    PutKeyTree(root_, path_.c_str(), saved_);
 }
 
 }  // namespace harness

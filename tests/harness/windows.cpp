@@ -7,6 +7,8 @@ namespace harness {
 namespace {
 
 const DWORD kPollPause = 20;
+const int kStartAttempts = 3;
+const DWORD kStartRetryPause = 200;
 const DWORD kKillWait = 5000;
 // A click that opens a modal window does not return before that window
 // closes; the sender stops waiting after this long.
@@ -108,9 +110,22 @@ Program::Program(const std::string& exe, const std::string& arguments, const std
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
+    // Wine now and then fails a start with ERROR_INTERNAL_ERROR (about once in
+    // a few thousand starts of the 9x family); the program never ran then, so
+    // starting it again changes nothing that a test looks at.
+    DWORD error = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < kStartAttempts && error == ERROR_INTERNAL_ERROR; ++attempt) {
+        if (attempt > 0) {
+            Sleep(kStartRetryPause);
+        }
+        error = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                               nullptr, directory.empty() ? nullptr : directory.c_str(), &startup,
+                               &info)
+                    ? ERROR_SUCCESS
+                    : GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot start " << commandLine << ", error " << error;
         return;
     }
     AssignProcessToJobObject(ProgramJob(), info.hProcess);

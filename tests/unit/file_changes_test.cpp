@@ -53,6 +53,7 @@ TEST_F(ReplacedFile, RecoveryLeavesOneWholeFileInPlace) {
         {"old file moved aside", nullptr, "new", "old", "new"},
         {"new file in place, old one aside", "new", nullptr, "old", "new"},
         {"old file aside alone", nullptr, nullptr, "old", "old"},
+        {"a piece beside no file", nullptr, "pie", nullptr, "-"},
         {"no file at all", nullptr, nullptr, nullptr, "-"},
     };
     for (const LeftCase& c : cases) {
@@ -62,6 +63,7 @@ TEST_F(ReplacedFile, RecoveryLeavesOneWholeFileInPlace) {
         Lay(".vxo", c.old);
         RecoverReplacedFile(Path(".ini").c_str());
         EXPECT_EQ(c.expected, Bytes(".ini"));
+        EXPECT_EQ("-", Bytes(".vxn"));
         EXPECT_EQ("-", Bytes(".vxo"));
         harness::RemoveTree(folder_);
         harness::MakeFolders(folder_);

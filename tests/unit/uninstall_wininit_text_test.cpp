@@ -47,6 +47,32 @@ TEST(WininitTextTest, EveryScheduledNameGetsItsOwnLine) {
     EXPECT_STREQ("[Rename]\r\nNUL=C:\\V\\B.TMP\r\nNUL=C:\\V\\A.TMP\r\nNUL=C:\\OLD\r\n", text);
 }
 
+struct FindCase {
+    const char* name;
+    const char* text;
+    bool found;
+};
+
+// A deletion recorded by an earlier run is found, so that it is not recorded twice.
+TEST(WininitTextTest, FindsADeletionInTheRenameSection) {
+    const FindCase cases[] = {
+        {"its line", "[Rename]\r\nNUL=C:\\V\\A.TMP\r\n", true},
+        {"among others", "[Rename]\r\nNUL=C:\\OLD\r\nNUL=C:\\V\\A.TMP\r\nC:\\B=C:\\C\r\n", true},
+        {"the key in another case, line feeds only", "x=1\n[rename]\nnul=C:\\V\\A.TMP\n", true},
+        {"the last line without line end", "[Rename]\r\nNUL=C:\\V\\A.TMP", true},
+        {"no file", "", false},
+        {"a longer name", "[Rename]\r\nNUL=C:\\V\\A.TMP2\r\n", false},
+        {"a rename to the name", "[Rename]\r\nC:\\V\\A.TMP=C:\\X\r\n", false},
+        {"in another section", "[Rename]\r\nNUL=C:\\OLD\r\n  [After]\r\nNUL=C:\\V\\A.TMP\r\n",
+         false},
+        {"before the section", "NUL=C:\\V\\A.TMP\r\n[Rename]\r\n", false},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.found, HasRenameLine(c.text, "C:\\V\\A.TMP"));
+    }
+}
+
 TEST(WininitTextTest, FullFileIsLeftUnchanged) {
     char text[32] = "[Rename]\r\nNUL=C:\\OLD\r\n";
     const std::string before = text;
