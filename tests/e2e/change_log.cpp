@@ -14,33 +14,43 @@ namespace uninstall_test {
 
 namespace {
 
-// The words of each change, as the log writes them before its name.
-const char* const kChangeWords[] = {
-    "key created",
-    "key deleted",
-    "value set",
-    "value deleted",
-    "file written",
-    "file deleted",
-    "folder created",
-    "folder removed",
-    "attributes cleared",
-    "moved",
-    "scheduled for deletion at the next restart",
+// The words of each change, as the log writes them before its name, and what
+// it writes after the name.
+struct ChangeWords {
+    const char* words;
+    const char* after;
+};
+const ChangeWords kChangeWords[] = {
+    {"key created", ""},
+    {"key deleted", ""},
+    {"value set", ""},
+    {"value deleted", ""},
+    {"file written", ""},
+    {"file deleted", ""},
+    {"folder created", ""},
+    {"folder removed", ""},
+    {"attributes off", ""},
+    {"moved", ""},
+    {"scheduled", " (deleted at the next restart)"},
 };
 // "2026-12-13 04:31:31  ": the time stamp and the two blanks after it.
 const size_t kStampLength = 21;
 // The words are padded to this width, then a blank.
 const size_t kWordsWidth = 14;
 
-// The words that a line begins with; empty for a line that is no change.
-std::string WordsOf(const std::string& line) {
-    for (const char* words : kChangeWords) {
-        if (line.compare(0, strlen(words), words) == 0) {
-            return words;
+// The change that a line begins with; null for a line that is no change.
+const ChangeWords* ChangeOf(const std::string& line) {
+    for (const ChangeWords& change : kChangeWords) {
+        if (line.compare(0, strlen(change.words), change.words) == 0) {
+            return &change;
         }
     }
-    return std::string();
+    return nullptr;
+}
+
+std::string WordsOf(const std::string& line) {
+    const ChangeWords* change = ChangeOf(line);
+    return change != nullptr ? change->words : std::string();
 }
 
 const char* RootName(HKEY root) {
@@ -157,11 +167,17 @@ std::vector<std::string> ChangeLines(const std::string& logPath) {
 }
 
 std::vector<std::string> NamesOf(const std::string& change) {
-    const size_t length = WordsOf(change).size();
-    if (length == 0) {
+    const ChangeWords* words = ChangeOf(change);
+    if (words == nullptr) {
         return {};
     }
+    const size_t length = strlen(words->words);
     std::string rest = change.substr(std::min(change.size(), std::max(length, kWordsWidth) + 1));
+    const size_t afterLength = strlen(words->after);
+    if (rest.size() >= afterLength &&
+        rest.compare(rest.size() - afterLength, afterLength, words->after) == 0) {
+        rest.erase(rest.size() - afterLength);
+    }
     const size_t arrow = rest.find(" -> ");
     if (arrow != std::string::npos) {
         return {rest.substr(0, arrow), rest.substr(arrow + 4)};
