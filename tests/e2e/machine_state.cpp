@@ -212,21 +212,29 @@ void AddMissingLines(const std::vector<std::string>& lines, const std::vector<st
 
 }  // namespace
 
-Places ChangedPlaces(const harness::Installation& installation) {
-    Places places;
-    places.keys = TouchedKeys();
-    places.paths.push_back(installation.Root());
+std::vector<std::string> ShellPlaces() {
+    std::vector<std::string> paths;
     for (int folder : kGroupFolders) {
         std::string path = SpecialFolder(folder);
         if (!path.empty()) {
-            places.paths.push_back(path + "\\Vexlor");
+            paths.push_back(path + "\\Vexlor");
         }
     }
     for (int folder : kShortcutFolders) {
         std::string path = SpecialFolder(folder);
         if (!path.empty()) {
-            places.paths.push_back(path + "\\Vexlor.lnk");
+            paths.push_back(path + "\\Vexlor.lnk");
         }
+    }
+    return paths;
+}
+
+Places ChangedPlaces(const harness::Installation& installation) {
+    Places places;
+    places.keys = TouchedKeys();
+    places.paths.push_back(installation.Root());
+    for (const std::string& path : ShellPlaces()) {
+        places.paths.push_back(path);
     }
     const std::string wininit = WininitPath();
     const std::string stem = wininit.substr(0, wininit.size() - 3);

@@ -35,6 +35,9 @@ struct Places {
     std::vector<std::string> undescribed;
 };
 
+// The program groups and the shortcuts outside them that the setup makes.
+std::vector<std::string> ShellPlaces();
+
 // The places of a setup and an uninstall in this installation: every key of
 // TouchedKeys, the deletions pending at the next restart, the installation's
 // root (its temp folder with the clean-up script included), both program

@@ -202,6 +202,11 @@ class StopPointMachine {
         }
         uninstall_test::WritePendingValue(uninstall_test::PendingValue());
         DeleteFileA(uninstall_test::WininitPath().c_str());
+        // Groups and shortcuts that other tests left behind: the runs would
+        // remove them, which is no change of theirs to compare.
+        for (const std::string& path : uninstall_test::ShellPlaces()) {
+            harness::RemoveTree(path);
+        }
     }
 
     void LayOutInstallation() {
