@@ -629,7 +629,10 @@ TEST(StopPointTest, WininitRewriteKeepsOtherProgramsLines) {
         "[Other]\r\nkept=yes\r\n[Rename]\r\nNUL=" +
         uninstall_test::ShortName(installation.PathOf("held.dat")) +
         "\r\nNUL=C:\\OTHER\\OLD.TMP\r\nC:\\OTHER\\A.DLL=C:\\OTHER\\B.DLL\r\n";
+    // Registrations that other tests left would be removed by the uncut run
+    // alone: each run starts from the same keys.
     Places places;
+    places.keys = uninstall_test::TouchedKeys();
     places.paths = {installation.Root(), uninstall_test::WininitPath()};
     const std::string stem = places.paths[1].substr(0, places.paths[1].size() - 3);
     places.paths.push_back(stem + "vxn");
