@@ -84,6 +84,19 @@ const char* const kHandlerKeys[] = {
     "Directory\\shellex\\DragDropHandlers\\Vexlor",
 };
 
+// Vexlor's approval of its shell extension: a value in a key of the system's.
+const char kApprovedKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+const char kShellExtensionClass[] = "{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}";
+
+void DeleteValue(HKEY root, const char* path, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, name);
+        RegCloseKey(key);
+    }
+}
+
 // The installed files as the list names them, the folder "Formats" before
 // what it holds.
 const char* const kListedFiles[] = {
@@ -200,6 +213,7 @@ class StopPointMachine {
         for (const char* key : kHandlerKeys) {
             harness::DeleteKeyTree(HKEY_CLASSES_ROOT, key);
         }
+        DeleteValue(HKEY_LOCAL_MACHINE, kApprovedKey, kShellExtensionClass);
         uninstall_test::WritePendingValue(uninstall_test::PendingValue());
         DeleteFileA(uninstall_test::WininitPath().c_str());
         // Groups and shortcuts that other tests left behind: the runs would
@@ -507,12 +521,7 @@ void MakeRecordsOlder() {
             continue;
         }
         harness::DeleteKeyTree(HKEY_CURRENT_USER, (path + "\\Previous").c_str());
-        HKEY recordKey = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &recordKey) ==
-            ERROR_SUCCESS) {
-            RegDeleteValueA(recordKey, "NewMenu");
-            RegCloseKey(recordKey);
-        }
+        DeleteValue(HKEY_CURRENT_USER, path.c_str(), "NewMenu");
     }
 }
 
