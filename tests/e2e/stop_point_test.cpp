@@ -138,6 +138,9 @@ class StopPointMachine {
           places_(uninstall_test::ChangedPlaces(installation_)),
           original_(MachineState::Capture(places_)),
           logFolder_(std::string(kTestsRoot) + "\\stop point logs " + FamilyName()) {
+        // The program adds to a log that exists: a test cut off before its end
+        // leaves logs that would double the changes counted from them.
+        harness::RemoveTree(logFolder_);
         harness::MakeFolders(logFolder_);
     }
     ~StopPointMachine() {
