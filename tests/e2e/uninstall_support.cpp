@@ -10,6 +10,7 @@ namespace {
 
 const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
+const DWORD kPollPause = 20;
 const char kDialogClass[] = "#32770";
 const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC"};
 const wchar_t kSessionManagerW[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
@@ -66,14 +67,20 @@ Outcome RunProgram(const std::string& programPath, const std::string& arguments,
     while (program.Running() && GetTickCount() - start < kRunLimit) {
         HWND box = NextBox(program.Id());
         if (box == nullptr) {
-            Sleep(20);
+            Sleep(kPollPause);
+            continue;
+        }
+        // Only the confirmation asks Yes or No.
+        const int answer = harness::IsItemPresent(box, IDYES) ? confirmAnswer : IDOK;
+        // A dialog of a silent run confirms itself and disables its buttons
+        // while it finishes: it waits for no answer.
+        if (!harness::IsItemEnabled(box, answer)) {
+            Sleep(kPollPause);
             continue;
         }
         ShownBox shown = {harness::Text(box), harness::MessageBoxText(box)};
         outcome.boxes.push_back(shown);
-        // Only the confirmation asks Yes or No.
-        bool confirmation = harness::IsItemPresent(box, IDYES);
-        harness::Answer(box, confirmation ? confirmAnswer : IDOK);
+        harness::Answer(box, answer);
         harness::WaitForWindowGone(box);
     }
     std::optional<DWORD> code = program.WaitForExit(0);
