@@ -111,15 +111,24 @@ bool NamesVexlor(const char* text) {
 // Taking over an extension that had no key creates the key before naming
 // Vexlor in it: a run cut off in between leaves the key empty, beside a record
 // that says there was none. Such a key is Vexlor's, to finish or to remove.
-bool LeftByCutTakeover(const ExtensionKeys& keys) {
-    return GetSettingDword(keys.record, kExistValue, 1) == 0 &&
-           RegKeyIsEmpty(HKEY_CLASSES_ROOT, keys.extension);
+bool LeftByCutTakeover(const ExtensionKeys& keys, DWORD subkeys, DWORD values) {
+    return subkeys == 0 && values == 0 && GetSettingDword(keys.record, kExistValue, 1) == 0;
 }
 
+// An extension without a key, as most of the hundred volumes are, costs one
+// lookup.
 bool OwnedByVexlor(const ExtensionKeys& keys) {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (!CountRegKeyContents(HKEY_CLASSES_ROOT, keys.extension, &subkeys, &values)) {
+        return false;
+    }
+    if (LeftByCutTakeover(keys, subkeys, values)) {
+        return true;
+    }
     char owner[kAssociatedSize];
     GetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner, "", sizeof(owner));
-    return NamesVexlor(owner) || LeftByCutTakeover(keys);
+    return NamesVexlor(owner);
 }
 
 // The extension's owner as the log names it: its program identifier, or none.

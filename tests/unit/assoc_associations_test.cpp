@@ -15,6 +15,7 @@ namespace {
 
 using assoc::AssociationSandbox;
 using assoc::PutDword;
+using assoc::PutKey;
 using assoc::PutText;
 using assoc::PutValue;
 using assoc::ReadText;
@@ -366,6 +367,40 @@ TEST(AssociationsTest, HandBackSaysWhetherAnExtensionChangedHands) {
         EXPECT_FALSE(ApplyAssociations(kAllOff)) << "a second hand-back has nothing to hand";
     }
     EXPECT_TRUE(ApplyAssociations(TypesOn({kGzip}, false)));
+}
+
+// A setup cut off between creating an extension's key and naming Vexlor in it
+// leaves the key empty beside a record that says there was none: only such a
+// key is Vexlor's without naming it.
+TEST(AssociationsTest, AnEmptyKeyIsVexlorsOnlyBesideARecordOfNoKey) {
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* subkey;  // nullptr: the key is empty
+        int recordedExist;   // -1: no record
+        bool removed;
+    };
+    const Case cases[] = {
+        {"archive extension, record of no key", ".gz", nullptr, 0, true},
+        {"volume, record of no key", ".v07", nullptr, 0, true},
+        {"record of a key", ".gz", nullptr, 1, false},
+        {"no record", ".v07", nullptr, -1, false},
+        {"key holding a subkey", ".gz", "OpenWithProgids", 0, false},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        const std::string key = c.subkey != nullptr ? std::string(c.extension) + "\\" + c.subkey
+                                                    : std::string(c.extension);
+        PutKey(kClasses, key);
+        if (c.recordedExist >= 0) {
+            PutDword(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\" + c.extension,
+                     "Exist", c.recordedExist);
+        }
+        EXPECT_EQ(c.removed, ApplyAssociations(kAllOff));
+        EXPECT_EQ(!c.removed, Exists(c.extension));
+    }
 }
 
 TEST(AssociationsTest, RecoveryHandBackSaysWhetherItWasVexlors) {
