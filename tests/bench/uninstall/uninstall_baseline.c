@@ -2,8 +2,14 @@
    in the current folder with exactly one call each, and does nothing else. It
    goes from the last line to the first, so that every folder, listed before its
    contents, goes after them, however deep it lies. In the benchmark's layouts
-   folder names hold no dot and file names do, which tells which call to make. */
+   folder names hold no dot and file names do, which tells which call to make.
+
+   With "/necessary" it also does the two things that every uninstall must do
+   besides the deletions, and nothing more: it asks the shell for the folders
+   that hold Vexlor's shortcuts, and starts the command interpreter that runs
+   the clean-up script. What the uninstall costs beyond that is its own. */
 #include <windows.h>
+#include <shlobj.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -46,10 +52,45 @@ static char** ReadEntries(FILE* list, int* count) {
     return entries;
 }
 
+typedef BOOL(WINAPI* SpecialFolderPathFunction)(HWND, LPSTR, int, BOOL);
+
+/* The shell is loaded here, not imported, so that the floor itself never loads it. */
+static void LocateShortcutFolders(void) {
+    static const int kFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU, CSIDL_PROGRAMS,
+                                   CSIDL_COMMON_PROGRAMS};
+    HMODULE shell = LoadLibraryA("shell32.dll");
+    if (shell == NULL) {
+        return;
+    }
+    SpecialFolderPathFunction folderPath =
+        (SpecialFolderPathFunction)(void (*)(void))GetProcAddress(shell, "SHGetSpecialFolderPathA");
+    char path[MAX_PATH];
+    for (size_t i = 0; folderPath != NULL && i < sizeof(kFolders) / sizeof(kFolders[0]); ++i) {
+        folderPath(NULL, path, kFolders[i], FALSE);
+    }
+}
+
+static void StartInterpreter(void) {
+    char command[kLineSize];
+    char interpreter[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, sizeof(interpreter));
+    if (length == 0 || length >= sizeof(interpreter) ||
+        snprintf(command, sizeof(command), "\"%s\" /c rem", interpreter) >= (int)sizeof(command)) {
+        return;
+    }
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof(startup));
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process;
+    if (CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     (void)instance;
     (void)previous;
-    (void)commandLine;
     (void)show;
     FILE* list = fopen("Uninstall.lst", "rb");
     if (list == NULL) {
@@ -72,5 +113,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         free(entries[i]);
     }
     free(entries);
+    if (strstr(commandLine, "/necessary") != NULL) {
+        LocateShortcutFolders();
+        StartInterpreter();
+    }
     return 0;
 }
