@@ -14,40 +14,56 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+const char* SkipBlanks(const char* text) {
+    while (IsBlank(*text)) {
+        ++text;
+    }
+    return text;
+}
+
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The text after prefix, which it starts with in any letter case; null when it
+// does not.
+const char* AfterPrefix(const char* text, const char* prefix) {
+    for (; *prefix != '\0'; ++prefix, ++text) {
+        if (LowerAscii(*text) != LowerAscii(*prefix)) {
+            return nullptr;
+        }
+    }
+    return text;
 }
 
 // True when the line starting at line is the section header, in any letter case
 // and with blanks around it.
 bool IsSectionHeader(const char* line) {
-    while (IsBlank(*line)) {
-        ++line;
+    const char* rest = AfterPrefix(SkipBlanks(line), kSectionHeader);
+    if (rest == nullptr) {
+        return false;
     }
-    for (const char* h = kSectionHeader; *h != '\0'; ++h, ++line) {
-        if (LowerAscii(*line) != LowerAscii(*h)) {
-            return false;
-        }
+    while (IsBlank(*rest) || *rest == '\r') {
+        ++rest;
     }
-    while (IsBlank(*line) || *line == '\r') {
-        ++line;
-    }
-    return *line == '\n' || *line == '\0';
+    return *rest == '\n' || *rest == '\0';
 }
 
-// The position just after the section header's line, or null without a section.
-const char* FindSectionBody(const char* text) {
+const int kNoSection = -1;
+
+// The offset just after the section header's line, or kNoSection.
+int FindSectionBody(const char* text) {
     for (const char* line = text; *line != '\0';) {
         const char* end = strchr(line, '\n');
         if (IsSectionHeader(line)) {
-            return end != nullptr ? end + 1 : line + strlen(line);
+            return static_cast<int>((end != nullptr ? end + 1 : line + strlen(line)) - text);
         }
         if (end == nullptr) {
             break;
         }
         line = end + 1;
     }
-    return nullptr;
+    return kNoSection;
 }
 
 bool EndsWithLineEnd(const char* text) {
@@ -69,33 +85,27 @@ bool InsertText(char* text, int size, char* position, const char* insertion) {
 
 // True when the line is a section header, which ends the section before it.
 bool StartsSection(const char* line) {
-    while (IsBlank(*line)) {
-        ++line;
-    }
-    return *line == '[';
+    return *SkipBlanks(line) == '[';
 }
 
 // True when the line holds the key "NUL" and then exactly the name, up to its end.
 bool IsDeletionLine(const char* line, const char* name) {
-    for (const char* k = kDeletionKey; *k != '\0'; ++k, ++line) {
-        if (LowerAscii(*line) != LowerAscii(*k)) {
-            return false;
-        }
-    }
+    const char* rest = AfterPrefix(line, kDeletionKey);
     size_t length = strlen(name);
-    if (strncmp(line, name, length) != 0) {
+    if (rest == nullptr || strncmp(rest, name, length) != 0) {
         return false;
     }
-    line += length;
-    return *line == '\r' || *line == '\n' || *line == '\0';
+    rest += length;
+    return *rest == '\r' || *rest == '\n' || *rest == '\0';
 }
 
 }  // namespace
 
 bool AddRenameLine(char* text, int size, const char* name) {
     char line[kPathSize + sizeof(kSectionHeader) + 16];
-    char* body = const_cast<char*>(FindSectionBody(text));
-    if (body != nullptr) {
+    int bodyOffset = FindSectionBody(text);
+    if (bodyOffset != kNoSection) {
+        char* body = text + bodyOffset;
         // A header on the file's last line has no line end of its own yet.
         bool headerEnded = body > text && body[-1] == '\n';
         if (!FormatText(line, sizeof(line), "%sNUL=%s%s", headerEnded ? "" : kLineEnd, name,
@@ -112,7 +122,8 @@ bool AddRenameLine(char* text, int size, const char* name) {
 }
 
 bool HasRenameLine(const char* text, const char* name) {
-    const char* line = FindSectionBody(text);
+    int bodyOffset = FindSectionBody(text);
+    const char* line = bodyOffset != kNoSection ? text + bodyOffset : nullptr;
     while (line != nullptr && *line != '\0' && !StartsSection(line)) {
         if (IsDeletionLine(line, name)) {
             return true;
