@@ -233,9 +233,8 @@ Places ChangedPlaces(const harness::Installation& installation) {
     Places places;
     places.keys = TouchedKeys();
     places.paths.push_back(installation.Root());
-    for (const std::string& path : ShellPlaces()) {
-        places.paths.push_back(path);
-    }
+    const std::vector<std::string> shellPlaces = ShellPlaces();
+    places.paths.insert(places.paths.end(), shellPlaces.begin(), shellPlaces.end());
     const std::string wininit = WininitPath();
     const std::string stem = wininit.substr(0, wininit.size() - 3);
     for (const char* extension : {"ini", "vxn", "vxo"}) {
