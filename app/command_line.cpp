@@ -78,6 +78,24 @@ const char* TakeLogPath(const char* afterName, CommandLine& result) {
 
 }  // namespace
 
+const char* SkipProgramName(const char* commandLine) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(commandLine);
+    bool quoted = false;
+    for (; *p > ' ' || (*p != '\0' && quoted); ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+        }
+    }
+    while (*p != '\0' && *p <= ' ') {
+        ++p;
+    }
+    return reinterpret_cast<const char*>(p);
+}
+
+char* SkipProgramName(char* commandLine) {
+    return commandLine + (SkipProgramName(static_cast<const char*>(commandLine)) - commandLine);
+}
+
 SwitchKind ClassifySwitch(const char* text) {
     return RuleFor(text).kind;
 }

@@ -19,6 +19,13 @@ struct CommandLine {
 // Called at once for each wait, warning and help switch, in command-line order.
 typedef void (*ImmediateSwitchHandler)(SwitchKind kind);
 
+// The command line after the program's name and the blanks that follow it: the
+// text that the switches are read from. The name ends at the first blank or
+// control character outside double quotes. Byte by byte, since no second byte
+// of a double-byte character is a quote, a blank or a control character.
+const char* SkipProgramName(const char* commandLine);
+char* SkipProgramName(char* commandLine);
+
 // The rule that decides a switch, given the text after its switch character.
 SwitchKind ClassifySwitch(const char* text);
 // Finds every "/" or "-" (a plain byte search), classifies the text after it and

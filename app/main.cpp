@@ -14,6 +14,7 @@
 #include "setup/setup_dialog.h"
 #include "support/run_log.h"
 #include "support/system.h"
+#include "support/system_library.h"
 #include "support/text.h"
 #include "uninstall/uninstall_run.h"
 
@@ -23,21 +24,6 @@ const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up
 const int kNoticeSize = 512;
 // The log's place when "/log" names none: in the temp folder.
 const char kDefaultLogName[] = "Vexlor uninstall.log";
-
-// Loaded from the system folder by full path, so that a planted "riched32.dll"
-// beside the program or in the current folder is never loaded.
-HMODULE LoadRichEditLibrary() {
-    char path[kPathSize];
-    UINT length = GetSystemDirectoryA(path, sizeof(path));
-    if (length == 0 || length >= sizeof(path)) {
-        return nullptr;
-    }
-    AppendSeparator(path, sizeof(path));
-    if (!AppendText(path, sizeof(path), "riched32.dll")) {
-        return nullptr;
-    }
-    return LoadLibraryA(path);
-}
 
 HFONT CreateBoldFont() {
     return CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET,
@@ -116,7 +102,8 @@ void ShowSetupDialogs() {
 // start-up time.
 void RunSetup() {
     OleInitialize(nullptr);
-    HMODULE richEdit = LoadRichEditLibrary();
+    // From the system folder only, never a planted "riched32.dll".
+    HMODULE richEdit = LoadSystemLibrary("riched32.dll");
     ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
     BoldFont = CreateBoldFont();
     ShowSetupDialogs();

@@ -91,3 +91,8 @@ add_test(NAME program_check
             $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
             ${CMAKE_SOURCE_DIR}/tests/imports/uninstall_imports.txt)
 set_tests_properties(program_check PROPERTIES LABELS static)
+# Its manifest, as read out of the built file, names the file's own architecture.
+add_test(NAME manifest_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_manifest.py
+            $<TARGET_FILE:uninstall>)
+set_tests_properties(manifest_check PROPERTIES LABELS static)

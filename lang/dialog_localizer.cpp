@@ -4,9 +4,9 @@
 #include "lang/language_library.h"
 #include "lang/language_resources.h"
 #include "support/text.h"
+#include "support/strings.h"
 
 #include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -124,10 +124,10 @@ bool GetDialogScale(const LanguageResources& language, const char* dialogName, i
     char entry[kScaleEntrySize];
     entry[0] = '\0';
     language.Translate(entry, entry, sizeof(entry), dialogName, TranslationKind::DialogText);
-    const char* star = strchr(entry, '*');
+    const char* star = FindByte(entry, '*');
     if (star != nullptr) {
-        horizontal = static_cast<int>(atol(entry));
-        vertical = static_cast<int>(atol(star + 1));
+        horizontal = ReadNumber(entry);
+        vertical = ReadNumber(star + 1);
     } else {
         horizontal = kUnscaled;
         vertical = kUnscaled;

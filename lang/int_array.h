@@ -3,15 +3,15 @@
 #define VEXLOR_LANG_INT_ARRAY_H
 
 #include "support/error_reporter.h"
+#include "support/memory.h"
 
 #include <limits.h>
-#include <stdlib.h>
 
 template <class T>
 class Array {
   public:
     Array() = default;
-    ~Array() { free(Items); }
+    ~Array() { FreeMemory(Items); }
     Array(const Array&) = delete;
     Array& operator=(const Array&) = delete;
 
@@ -29,7 +29,7 @@ class Array {
         int capacity = wanted < Count       ? Count
                        : wanted > kMaxItems ? kMaxItems
                                             : static_cast<int>(wanted);
-        T* items = static_cast<T*>(realloc(Items, static_cast<size_t>(capacity) * sizeof(T)));
+        T* items = static_cast<T*>(ResizeMemory(Items, static_cast<size_t>(capacity) * sizeof(T)));
         if (items == nullptr) {
             ErrorReporter.RaiseMemoryError();
         }

@@ -3,9 +3,8 @@
 #include "lang/language_library.h"
 #include "support/file.h"
 #include "support/system.h"
+#include "support/strings.h"
 #include "support/text.h"
-
-#include <string.h>
 
 namespace {
 
@@ -37,14 +36,10 @@ long long FindMarkerPosition(File& file) {
 }
 
 bool MakeLanguageFilePath(const char* name, char* path, int size) {
-    if (strchr(name, '\\') != nullptr) {
+    if (FindByte(name, '\\') != nullptr) {
         return CopyText(path, size, name);
     }
-    if (!GetProgramPath(path, size) || strrchr(path, '\\') == nullptr) {
-        return false;
-    }
-    char* folderEnd = strrchr(path, '\\') + 1;
-    return CopyText(folderEnd, size - static_cast<int>(folderEnd - path), name);
+    return PathBesideProgram(name, path, size);
 }
 
 }  // namespace
@@ -83,5 +78,5 @@ void LanguageResources::DetectLayoutDirection() {
     }
     char direction[kPathSize];
     Translate("LTR", direction, sizeof(direction), "LTR", TranslationKind::DialogText);
-    RightToLeft = strcmp(direction, "RTL") == 0;
+    RightToLeft = TextEquals(direction, "RTL");
 }

@@ -3,8 +3,9 @@
 #include "lang/crc32.h"
 #include "support/characters.h"
 #include "support/text.h"
+#include "support/strings.h"
+#include "support/memory.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -91,9 +92,9 @@ void CopyEntryText(const char* line, char* destination, int destinationSize) {
     for (int i = 0; i < kEntryTextOffset && *start != '\0'; ++i) {
         ++start;
     }
-    const char* lineBreak = strchr(start, kLineBreak);
+    const char* lineBreak = FindByte(start, kLineBreak);
     int length = lineBreak != nullptr ? static_cast<int>(lineBreak - start) + 1
-                                      : static_cast<int>(strnlen(start, kLastLineEntryLimit));
+                                      : TextLengthWithin(start, kLastLineEntryLimit);
     for (int i = length - 1; i >= 0; --i) {
         if (start[i] == '"') {
             length = i;
@@ -133,9 +134,9 @@ void MakeTranslationKey(char* key, TranslationKind kind, const char* context, co
     static const char kDigits[] = "0123456789abcdef";
     unsigned int crc = Crc32(0xFFFFFFFFu, &kPrefixes[static_cast<int>(kind)], 1);
     if (context != nullptr) {
-        crc = Crc32(crc, context, static_cast<unsigned int>(strlen(context)));
+        crc = Crc32(crc, context, static_cast<unsigned int>(TextLength(context)));
     }
-    crc = ~Crc32(crc, source, static_cast<unsigned int>(strlen(source)));
+    crc = ~Crc32(crc, source, static_cast<unsigned int>(TextLength(source)));
     for (int i = kKeyDigits - 1; i >= 0; --i, crc >>= 4) {
         key[i] = kDigits[crc & 0xF];
     }
@@ -143,11 +144,11 @@ void MakeTranslationKey(char* key, TranslationKind kind, const char* context, co
 }
 
 LanguageTable::~LanguageTable() {
-    free(Text);
+    FreeMemory(Text);
 }
 
 void LanguageTable::Release() {
-    free(Text);
+    FreeMemory(Text);
     Text = nullptr;
     TextLength = 0;
     Index.Count = 0;
@@ -155,7 +156,7 @@ void LanguageTable::Release() {
 
 char* LanguageTable::AllocateSection() {
     Release();
-    Text = static_cast<char*>(malloc(kSectionAllocation));
+    Text = static_cast<char*>(AllocateMemory(kSectionAllocation));
     if (Text != nullptr) {
         Text[0] = '\0';
         Text[kSectionSize] = '\0';

@@ -2,6 +2,7 @@
 
 #include "support/characters.h"
 #include "support/text.h"
+#include "support/strings.h"
 
 #include <string.h>
 
@@ -21,7 +22,7 @@ bool FormatMessageText(char* dest, int size, const char* format, const char* arg
         if (p[0] == '%' && p[1] == 's' && !argumentUsed) {
             argumentUsed = true;
             piece = argument;
-            length = static_cast<int>(strlen(argument));
+            length = TextLength(argument);
             p += 2;
         } else if (p[0] == '%' && p[1] == '%') {
             length = 1;

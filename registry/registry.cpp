@@ -3,8 +3,7 @@
 #include "support/changes.h"
 #include "support/system.h"
 #include "support/text.h"
-
-#include <string.h>
+#include "support/strings.h"
 
 const char kSettingsKey[] = "Software\\Vexlor";
 
@@ -12,7 +11,7 @@ const char kSettingsKey[] = "Software\\Vexlor";
 static int DeletedInPass = 0;
 
 bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName) {
-    if (strlen(keyPath) > static_cast<size_t>(kMaxKeyPath)) {
+    if (TextLength(keyPath) > kMaxKeyPath) {
         return false;
     }
     if (root == HKEY_CURRENT_USER) {
@@ -76,7 +75,7 @@ static bool SetValue(HKEY root, const char* keyPath, const char* valueName, DWOR
 }
 
 void SetRegString(HKEY root, const char* keyPath, const char* valueName, const char* text) {
-    SetValue(root, keyPath, valueName, REG_SZ, text, static_cast<DWORD>(strlen(text) + 1));
+    SetValue(root, keyPath, valueName, REG_SZ, text, static_cast<DWORD>(TextLength(text) + 1));
 }
 
 void SetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD number) {

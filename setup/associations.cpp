@@ -1,6 +1,5 @@
 #include "setup/associations.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include "registry/registry.h"

@@ -1,7 +1,6 @@
 #include "setup/done_dialog.h"
 
 #include <shellapi.h>
-#include <string.h>
 
 #include "app/program_state.h"
 #include "lang/messages.h"
@@ -10,6 +9,7 @@
 #include "support/characters.h"
 #include "support/system.h"
 #include "support/text.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void StartVexlor() {
 
 bool IsWebAddress(const char* text) {
     for (const char* scheme : kWebSchemes) {
-        if (_strnicmp(text, scheme, strlen(scheme)) == 0) {
+        if (StartsWithIgnoringCase(text, scheme)) {
             return true;
         }
     }

@@ -1,12 +1,10 @@
 #include "setup/installation_size.h"
 
-#include <stdio.h>
-#include <string.h>
-
 #include "support/characters.h"
 #include "support/entry_name.h"
-#include "support/list_entry.h"
+#include "support/list_file.h"
 #include "support/text.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ const unsigned long long kKilobyte = 1024;
 // The bytes of a file; 0 for a folder or what does not exist. A name with a
 // wildcard names no file, though FindFirstFileA would match others with it.
 unsigned long long FileSize(const char* fullName) {
-    if (strpbrk(fullName, "*?") != nullptr) {
+    if (FindByte(fullName, '*') != nullptr || FindByte(fullName, '?') != nullptr) {
         return 0;
     }
     WIN32_FIND_DATAA found;
@@ -42,19 +40,18 @@ bool MeasureInstallation(const char* programPath, DWORD* kilobytes) {
     if (!FormatText(listPath, sizeof(listPath), "%s%s", folder, kListName)) {
         return false;
     }
-    FILE* list = fopen(listPath, "rb");
-    if (list == nullptr) {
+    ListFile list;
+    if (!list.Open(listPath)) {
         return false;
     }
     unsigned long long bytes = 0;
     char line[kListLineSize];
     char fullName[kPathSize];
-    while (ReadListEntry(list, line, sizeof(line))) {
+    while (list.ReadEntry(line, sizeof(line))) {
         if (ResolveEntry(folder, line, fullName, sizeof(fullName))) {
             bytes += FileSize(fullName);
         }
     }
-    fclose(list);
     unsigned long long rounded = (bytes + kKilobyte - 1) / kKilobyte;
     *kilobytes = rounded > MAXDWORD ? MAXDWORD : static_cast<DWORD>(rounded);
     return true;

@@ -5,11 +5,12 @@
 #include "support/characters.h"
 #include "support/file_changes.h"
 #include "support/system.h"
+#include "support/system_library.h"
 #include "support/text.h"
+#include "support/strings.h"
 
 #include <objidl.h>
 #include <shlobj.h>
-#include <string.h>
 
 namespace {
 
@@ -54,7 +55,8 @@ bool IsFileName(const char* name) {
     // Stepping by characters: a trailing byte of a double-byte character may equal '\' or '|'.
     for (const char* p = name; *p != '\0'; p = NextCharacter(p)) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c < ' ' || (NextCharacter(p) == p + 1 && strchr(kNotInFileNames, c) != nullptr)) {
+        if (c < ' ' || (NextCharacter(p) == p + 1 &&
+                        FindByte(kNotInFileNames, static_cast<char>(c)) != nullptr)) {
             return false;
         }
     }
@@ -67,13 +69,8 @@ typedef BOOL(WINAPI SpecialFolderPathFunction)(HWND, LPSTR, int, BOOL);
 // desktop update) give a folder's path in one call, at a fraction of the cost of
 // an item list; the first versions only through the item list.
 SpecialFolderPathFunction* FindSpecialFolderPath() {
-    HMODULE shell = GetModuleHandleA("shell32.dll");
-    if (shell == nullptr) {
-        return nullptr;
-    }
-    // Through a pointer to a function of no arguments, as GCC asks of such a cast.
-    auto function = reinterpret_cast<void (*)()>(GetProcAddress(shell, "SHGetSpecialFolderPathA"));
-    return reinterpret_cast<SpecialFolderPathFunction*>(function);
+    return reinterpret_cast<SpecialFolderPathFunction*>(
+        FindFunction(GetModuleHandleA("shell32.dll"), "SHGetSpecialFolderPathA"));
 }
 
 // The shell folder's path, into at least MAX_PATH bytes, without creating the folder.

@@ -1,8 +1,7 @@
 #include "support/characters.h"
 
 #include "support/text.h"
-
-#include <string.h>
+#include "support/strings.h"
 
 const char* NextCharacter(const char* position) {
     if (LeadByteTable.LeadByte[(unsigned char)position[0]] && position[1] != '\0') {
@@ -55,7 +54,7 @@ void AppendSeparator(char* path, int size) {
 }
 
 char* TrimLineEnd(char* text) {
-    size_t length = strlen(text);
+    int length = TextLength(text);
     while (length > 0) {
         char c = text[length - 1];
         if (c != '\r' && c != '\n' && c != ' ' && c != '\t') {

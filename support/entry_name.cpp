@@ -1,20 +1,20 @@
 #include "support/entry_name.h"
 
 #include <windows.h>
-#include <string.h>
 
 #include "support/characters.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "support/list_entry.h"
+#include "support/strings.h"
 
 namespace {
 
 // True when fullName begins with folder (up to its separator, in any letter
 // case) and names something below it.
 bool LiesInside(const char* fullName, const char* folder) {
-    int folderLength = static_cast<int>(strlen(folder));
-    if (static_cast<int>(strlen(fullName)) <= folderLength ||
+    int folderLength = TextLength(folder);
+    if (TextLength(fullName) <= folderLength ||
         FitCharacters(fullName, folderLength) != folderLength) {
         return false;
     }

@@ -1,10 +1,8 @@
 #include "support/error_reporter.h"
 
-#include <stdlib.h>
-
-// Ends the process the way an uncaught error would, without the C++ runtime's
-// exception machinery, which alone would be a third of the program's size.
+// Ends the process the way an uncaught error would. Neither the C++ runtime's
+// exception machinery nor the C library's abort is part of the program.
 void ErrorRecord::RaiseMemoryError() {
     LastCode = kMemoryError;
-    abort();
+    __builtin_trap();
 }

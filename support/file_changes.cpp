@@ -1,11 +1,10 @@
 #include "support/file_changes.h"
 
 #include <windows.h>
-#include <stdio.h>
-#include <string.h>
 
 #include "support/changes.h"
 #include "support/characters.h"
+#include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -104,17 +103,29 @@ bool MakeFolder(const char* name) {
     return true;
 }
 
-bool WriteWholeFile(const char* path, const void* bytes, int size) {
-    FILE* file = fopen(path, "wb");
-    if (file == nullptr) {
+bool WriteWholeFile(const char* path, const FilePiece* pieces, int count) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool written = fwrite(bytes, 1, size, file) == static_cast<size_t>(size);
-    written = fclose(file) == 0 && written;
+    bool written = true;
+    for (int i = 0; i < count && written; ++i) {
+        DWORD done = 0;
+        written =
+            WriteFile(file, pieces[i].bytes, static_cast<DWORD>(pieces[i].size), &done, nullptr) &&
+            done == static_cast<DWORD>(pieces[i].size);
+    }
+    written = CloseHandle(file) && written;
     if (written) {
         NoteChange(Change::FileWritten, path);
     }
     return written;
+}
+
+bool WriteWholeFile(const char* path, const void* bytes, int size) {
+    const FilePiece piece = {bytes, size};
+    return WriteWholeFile(path, &piece, 1);
 }
 
 bool ReplaceFileContents(const char* path, const char* text) {
@@ -124,8 +135,7 @@ bool ReplaceFileContents(const char* path, const char* text) {
     }
     // What an earlier run left while writing may be a piece only.
     RemoveIfPresent(names.writing);
-    return WriteWholeFile(names.writing, text, static_cast<int>(strlen(text))) &&
-           PutInPlace(path, names);
+    return WriteWholeFile(names.writing, text, TextLength(text)) && PutInPlace(path, names);
 }
 
 // The old file is moved aside only once the new contents are whole, so with

@@ -11,7 +11,14 @@ bool ClearAttributes(const char* name);
 bool MoveEntry(const char* from, const char* to);
 bool MakeFolder(const char* name);
 
-// Creates or replaces the file with these bytes in one piece.
+// Bytes that a file is written from.
+struct FilePiece {
+    const void* bytes;
+    int size;
+};
+
+// Creates or replaces the file with these pieces, one after the other.
+bool WriteWholeFile(const char* path, const FilePiece* pieces, int count);
 bool WriteWholeFile(const char* path, const void* bytes, int size);
 
 // Replaces the file's contents so that at every moment one whole file, the old

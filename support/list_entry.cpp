@@ -4,17 +4,31 @@
 
 namespace {
 
+const int kEndOfList = -1;
+
+int NextByte(ListReader& list) {
+    if (list.next == list.count) {
+        list.count = list.readBlock(list.source, list.block, kListBlockSize);
+        list.next = 0;
+        if (list.count <= 0) {
+            list.count = 0;
+            return kEndOfList;
+        }
+    }
+    return static_cast<unsigned char>(list.block[list.next++]);
+}
+
 // Reads one line, without its line feed, into line; false at the end of the
 // list. fits is false when the line did not fit or held a NUL byte, which would
 // cut its name short; the whole line has been read all the same.
-bool ReadWholeLine(FILE* list, char* line, int size, bool* fits) {
-    int c = getc(list);
-    if (c == EOF) {
+bool ReadWholeLine(ListReader& list, char* line, int size, bool* fits) {
+    int c = NextByte(list);
+    if (c == kEndOfList) {
         return false;
     }
     int length = 0;
     *fits = true;
-    for (; c != EOF && c != '\n'; c = getc(list)) {
+    for (; c != kEndOfList && c != '\n'; c = NextByte(list)) {
         if (c == '\0' || length >= size - 1) {
             *fits = false;
         } else {
@@ -27,7 +41,14 @@ bool ReadWholeLine(FILE* list, char* line, int size, bool* fits) {
 
 }  // namespace
 
-bool ReadListEntry(FILE* list, char* line, int size) {
+void StartListReader(ListReader& list, ListBlockReader readBlock, void* source) {
+    list.readBlock = readBlock;
+    list.source = source;
+    list.count = 0;
+    list.next = 0;
+}
+
+bool ReadListEntry(ListReader& list, char* line, int size) {
     bool fits = true;
     while (ReadWholeLine(list, line, size, &fits)) {
         if (fits && TrimLineEnd(line)[0] != '\0') {

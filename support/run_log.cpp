@@ -1,9 +1,9 @@
 #include "support/run_log.h"
 
 #include <stdarg.h>
-#include <string.h>
 
 #include "support/text.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void WriteLine(const char* text) {
     FormatText(line, sizeof(line) - 2, "%04u-%02u-%02u %02u:%02u:%02u  %s", now.wYear, now.wMonth,
                now.wDay, now.wHour, now.wMinute, now.wSecond, text);
     AppendText(line, sizeof(line), "\r\n");
-    DWORD length = static_cast<DWORD>(strlen(line));
+    DWORD length = static_cast<DWORD>(TextLength(line));
     DWORD written = 0;
     WriteFile(LogFile, line, length, &written, nullptr);
 }

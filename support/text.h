@@ -16,7 +16,10 @@ bool CopyText(char* dest, int size, const char* src);
 // Appends src to the text in dest; returns false when src was cut (or dest was full).
 bool AppendText(char* dest, int size, const char* src);
 // printf-style formatting for the program's own formats only, never for a
-// translated text; returns false when the result was cut.
+// translated text; returns false when the result was cut. It knows the
+// conversions s, c, d, i, u, x, X and %, the flags "-" and "0", a width and a
+// precision (digits or "*") and the lengths "l" and "ll"; other conversions
+// give nothing.
 bool FormatText(char* dest, int size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 bool FormatTextV(char* dest, int size, const char* format, va_list args);

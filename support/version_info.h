@@ -1,5 +1,5 @@
 // Strings of a file's version resource, through version.dll, which every Windows
-// from 95 and NT 3.51 on has.
+// from 95 and NT 3.51 on has in its system folder.
 #ifndef VEXLOR_SUPPORT_VERSION_INFO_H
 #define VEXLOR_SUPPORT_VERSION_INFO_H
 

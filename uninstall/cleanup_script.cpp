@@ -1,11 +1,10 @@
 #include "uninstall/cleanup_script.h"
 
 #include <windows.h>
-#include <stdio.h>
-#include <string.h>
 
-#include "support/changes.h"
+#include "support/file_changes.h"
 #include "support/run_log.h"
+#include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/cleanup_script_code_page.h"
@@ -40,11 +39,6 @@ bool GetInterpreterPaths(const char* programPath, const char* folderPath, const 
            JoinScriptPath(temp, converted.script, sizeof(converted.script));
 }
 
-bool WritePiece(FILE* file, const char* text) {
-    size_t length = strlen(text);
-    return fwrite(text, 1, length, file) == length;
-}
-
 // Every piece is built before the file is created, so that a path that does not
 // fit leaves no half-written script behind.
 bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
@@ -56,20 +50,13 @@ bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
         !BuildScriptEnd(end, sizeof(end), paths)) {
         return false;
     }
-    FILE* file = fopen(scriptPath, "wb");
-    if (file == nullptr) {
-        return false;
+    FilePiece pieces[kScriptRetryCount + 2];
+    pieces[0] = {start, TextLength(start)};
+    for (int i = 1; i <= kScriptRetryCount; ++i) {
+        pieces[i] = {retry, TextLength(retry)};
     }
-    bool written = WritePiece(file, start);
-    for (int i = 0; i < kScriptRetryCount; ++i) {
-        written = written && WritePiece(file, retry);
-    }
-    written = written && WritePiece(file, end);
-    written = fclose(file) == 0 && written;
-    if (written) {
-        NoteChange(Change::FileWritten, scriptPath);
-    }
-    return written;
+    pieces[kScriptRetryCount + 1] = {end, TextLength(end)};
+    return WriteWholeFile(scriptPath, pieces, kScriptRetryCount + 2);
 }
 
 bool StartScript(const char* scriptPath) {

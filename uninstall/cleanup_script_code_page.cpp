@@ -1,11 +1,18 @@
 #include "uninstall/cleanup_script_code_page.h"
 
 #include <windows.h>
-#include <wchar.h>
 
 #include "support/text.h"
 
 namespace {
+
+bool SameWideText(const WCHAR* a, const WCHAR* b) {
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
 
 // False when a character has no exact OEM form: the default character or a
 // best-fit look-alike would name another file. Converting back shows both,
@@ -16,7 +23,7 @@ bool AnsiToOem(const char* text, char* dest, int size) {
     return MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kPathSize) != 0 &&
            WideCharToMultiByte(CP_OEMCP, 0, wide, -1, dest, size, nullptr, nullptr) != 0 &&
            MultiByteToWideChar(CP_OEMCP, 0, dest, -1, back, kPathSize) != 0 &&
-           wcscmp(wide, back) == 0;
+           SameWideText(wide, back);
 }
 
 bool ConvertPath(const char* path, char* dest, int size) {

@@ -1,13 +1,13 @@
 #include "uninstall/restart_deletion.h"
 
 #include <windows.h>
-#include <stdio.h>
-#include <string.h>
 
 #include "registry/registry.h"
 #include "support/changes.h"
 #include "support/characters.h"
+#include "support/file.h"
 #include "support/file_changes.h"
+#include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "uninstall/wininit_text.h"
@@ -32,15 +32,21 @@ bool GetWininitPath(char* path, int size) {
 // be read whole (too large, or holding a NUL byte), so that it is left alone.
 bool ReadWininit(const char* path, char* text, int size) {
     text[0] = '\0';
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) {
+    File file;
+    if (!file.OpenExisting(path, nullptr, true, false)) {
         return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
     }
-    size_t length = fread(text, 1, size - 1, file);
-    bool whole = feof(file) != 0;
-    fclose(file);
+    int length = 0;
+    for (int read = 1; read > 0 && length < size - 1; length += read) {
+        read = file.Read(text + length, size - 1 - length);
+        if (read < 0) {
+            return false;
+        }
+    }
     text[length] = '\0';
-    return whole && strlen(text) == length;
+    // A file that fills the buffer is whole only when nothing follows.
+    char beyond;
+    return (length < size - 1 || file.Read(&beyond, 1) == 0) && TextLength(text) == length;
 }
 
 // Whether a deletion is recorded for the next restart: a run that repeats one
@@ -81,17 +87,17 @@ bool IsPendingDeletion(const char* fullName) {
     // Terminated twice, so that a list cut short still ends its last pair.
     pending[size] = '\0';
     pending[size + 1] = '\0';
-    const size_t prefixLength = strlen(kNtPathPrefix);
+    const int prefixLength = TextLength(kNtPathPrefix);
     for (const char* source = pending; *source != '\0';) {
-        const char* target = source + strlen(source) + 1;
-        if (*target == '\0' && strncmp(source, kNtPathPrefix, prefixLength) == 0 &&
+        const char* target = source + TextLength(source) + 1;
+        if (*target == '\0' && StartsWith(source, kNtPathPrefix) &&
             CompareNames(source + prefixLength, fullName) == 0) {
             return true;
         }
         if (target >= pending + size) {
             break;
         }
-        source = target + strlen(target) + 1;
+        source = target + TextLength(target) + 1;
     }
     return false;
 }

@@ -1,8 +1,6 @@
 #include "uninstall/uninstall_run.h"
 
 #include <windows.h>
-#include <stdio.h>
-#include <string.h>
 
 #include "app/program_state.h"
 #include "lang/int_array.h"
@@ -11,11 +9,12 @@
 #include "lang/messages.h"
 #include "support/characters.h"
 #include "support/system.h"
+#include "support/strings.h"
 #include "support/text.h"
 #include "uninstall/cleanup_script.h"
 #include "support/entry_name.h"
 #include "support/file_changes.h"
-#include "support/list_entry.h"
+#include "support/list_file.h"
 #include "support/run_log.h"
 #include "uninstall/remove_registrations.h"
 #include "uninstall/restart_deletion.h"
@@ -54,7 +53,7 @@ enum class Removal {
 struct UninstallRun {
     char programPath[kPathSize];
     char folder[kPathSize];  // with its separator
-    FILE* list;
+    ListFile list;
     bool restartNeeded;
     bool leftBehind;           // an entry stays that was neither removed nor scheduled
     Array<EntryState> states;  // by line of the list
@@ -139,15 +138,15 @@ bool Confirmed() {
 
 // The list is opened before anything changes: without it the installation stays
 // whole and registered.
-FILE* OpenList() {
-    FILE* list = fopen(kListName, "rb");
-    if (list == nullptr) {
-        LogLine("no list        %s (error %lu)", kListName, GetLastError());
-        char text[kListMessageSize];
-        FormatMessageText(text, sizeof(text), GetMessageText(MSG_LIST_NOT_OPENED), kListName);
-        ShowMessage(text, MB_ICONERROR);
+bool OpenList(ListFile& list) {
+    if (list.Open(kListName)) {
+        return true;
     }
-    return list;
+    LogLine("no list        %s (error %lu)", kListName, GetLastError());
+    char text[kListMessageSize];
+    FormatMessageText(text, sizeof(text), GetMessageText(MSG_LIST_NOT_OPENED), kListName);
+    ShowMessage(text, MB_ICONERROR);
+    return false;
 }
 
 void DeleteHelpIndexFiles() {
@@ -254,7 +253,7 @@ void CloseInnermost(UninstallRun& run, OpenEntries& open, PassCount& count) {
 // answer costs a call, never an entry.
 bool LiesInsideInnermost(const OpenEntries& open, const char* fullName) {
     int length = open.entries[open.depth - 1].nameLength;
-    return strncmp(fullName, open.fullName, length) == 0 && fullName[length] == '\\';
+    return SameLeadingBytes(fullName, open.fullName, length) && fullName[length] == '\\';
 }
 
 void Open(UninstallRun& run, OpenEntries& open, int line, const char* fullName, PassCount& count) {
@@ -265,7 +264,7 @@ void Open(UninstallRun& run, OpenEntries& open, int line, const char* fullName, 
         CloseInnermost(run, open, count);
     }
     CopyText(open.fullName, sizeof(open.fullName), fullName);
-    open.entries[open.depth++] = {line, static_cast<int>(strlen(fullName)), false};
+    open.entries[open.depth++] = {line, TextLength(fullName), false};
 }
 
 PassCount RunPass(UninstallRun& run) {
@@ -274,8 +273,8 @@ PassCount RunPass(UninstallRun& run) {
     open.depth = 0;
     char line[kListLineSize];
     char fullName[kPathSize];
-    rewind(run.list);
-    for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
+    run.list.Rewind();
+    for (int index = 0; run.list.ReadEntry(line, sizeof(line)); ++index) {
         if (StateOf(run, index) == EntryState::Settled) {
             continue;
         }
@@ -305,8 +304,8 @@ void RemoveListedEntries(UninstallRun& run) {
     }
     char line[kListLineSize];
     char fullName[kPathSize];
-    rewind(run.list);
-    for (int index = 0; ReadListEntry(run.list, line, sizeof(line)); ++index) {
+    run.list.Rewind();
+    for (int index = 0; run.list.ReadEntry(line, sizeof(line)); ++index) {
         if (StateOf(run, index) == EntryState::Folder &&
             ResolveEntry(run.folder, line, fullName, sizeof(fullName)) &&
             !RemoveEmptyFolder(fullName)) {
@@ -345,8 +344,7 @@ int RunUninstall() {
         LogLine("declined       by the user");
         return ERROR_INSTALL_USEREXIT;
     }
-    run.list = OpenList();
-    if (run.list == nullptr) {
+    if (!OpenList(run.list)) {
         return ERROR_INSTALL_FAILURE;
     }
     FinishWininitRewrite();
@@ -355,7 +353,7 @@ int RunUninstall() {
     LanguageLibrary.Free();
     DeleteHelpIndexFiles();
     RemoveListedEntries(run);
-    fclose(run.list);
+    run.list.Close();
     if (run.restartNeeded) {
         ShowMessage(GetMessageText(MSG_RESTART_NEEDED), MB_ICONINFORMATION);
     }

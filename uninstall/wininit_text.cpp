@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "support/strings.h"
 #include "support/text.h"
 
 namespace {
@@ -54,9 +55,9 @@ const int kNoSection = -1;
 // The offset just after the section header's line, or kNoSection.
 int FindSectionBody(const char* text) {
     for (const char* line = text; *line != '\0';) {
-        const char* end = strchr(line, '\n');
+        const char* end = FindByte(line, '\n');
         if (IsSectionHeader(line)) {
-            return static_cast<int>((end != nullptr ? end + 1 : line + strlen(line)) - text);
+            return static_cast<int>((end != nullptr ? end + 1 : line + TextLength(line)) - text);
         }
         if (end == nullptr) {
             break;
@@ -67,15 +68,15 @@ int FindSectionBody(const char* text) {
 }
 
 bool EndsWithLineEnd(const char* text) {
-    size_t length = strlen(text);
+    int length = TextLength(text);
     return length == 0 || text[length - 1] == '\n';
 }
 
 // Inserts insertion at position, moving the rest of text behind it.
 bool InsertText(char* text, int size, char* position, const char* insertion) {
-    size_t length = strlen(text);
-    size_t added = strlen(insertion);
-    if (length + added >= static_cast<size_t>(size)) {
+    int length = TextLength(text);
+    int added = TextLength(insertion);
+    if (length + added >= size) {
         return false;
     }
     memmove(position + added, position, length - (position - text) + 1);
@@ -91,11 +92,10 @@ bool StartsSection(const char* line) {
 // True when the line holds the key "NUL" and then exactly the name, up to its end.
 bool IsDeletionLine(const char* line, const char* name) {
     const char* rest = AfterPrefix(line, kDeletionKey);
-    size_t length = strlen(name);
-    if (rest == nullptr || strncmp(rest, name, length) != 0) {
+    if (rest == nullptr || !StartsWith(rest, name)) {
         return false;
     }
-    rest += length;
+    rest += TextLength(name);
     return *rest == '\r' || *rest == '\n' || *rest == '\0';
 }
 
@@ -118,7 +118,7 @@ bool AddRenameLine(char* text, int size, const char* name) {
                     kSectionHeader, kLineEnd, name, kLineEnd)) {
         return false;
     }
-    return InsertText(text, size, text + strlen(text), line);
+    return InsertText(text, size, text + TextLength(text), line);
 }
 
 bool HasRenameLine(const char* text, const char* name) {
@@ -128,7 +128,7 @@ bool HasRenameLine(const char* text, const char* name) {
         if (IsDeletionLine(line, name)) {
             return true;
         }
-        line = strchr(line, '\n');
+        line = FindByte(line, '\n');
         if (line != nullptr) {
             ++line;
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/uninstall_support.h"
+#include "e2e/touched_keys.h"
 #include "harness/built_in_messages.h"
 
 #include <string>
@@ -18,8 +20,8 @@ const DWORD kRunLimit = 20000;
 const DWORD kWaitPause = 2000;
 const char kDialogClass[] = "#32770";
 const char kOverridesKey[] = "Software\\Wine\\AppDefaults\\uninstall.exe\\DllOverrides";
-const char kPlantedLibrary[] = "riched32.dll";
-const char kPlantedMarker[] = "riched32.loaded";
+// System libraries that the program uses, planted under their names.
+const char* const kPlantedLibraries[] = {"riched32", "version"};
 
 // What an uninstall would take away: the settings key and the application
 // path. A run that must change nothing leaves them as they are.
@@ -244,11 +246,14 @@ TEST(EntryPointTest, HelpListsTheSwitchesAndTheExitCodes) {
     }
 }
 
-// With Wine told to prefer a DLL found on the search path, a program that
-// loaded "riched32.dll" by its bare name would take the planted one. The setup
-// loads the library for its dialog, which cannot be made without it; a run
-// that does nothing must not load anything either.
-TEST(EntryPointTest, PlantedRichEditLibraryIsNeverLoaded) {
+// With Wine told to search for a library as Windows does (a file on the search
+// path before the system's own), a program that loaded "version.dll" or
+// "riched32.dll" by its bare name would take the planted one. The setup needs
+// both: the rich edit library for its dialog, the version library for the
+// uninstall entry; the uninstall and the clean-up script's "/wait" need
+// neither, and must not load one either.
+TEST(EntryPointTest, PlantedSystemLibrariesAreNeverLoaded) {
+    auto guards = uninstall_test::GuardTouchedKeys();
     Installation installation(InstallationName("planted"));
     LayOut(installation);
     harness::KeyGuard overrides(HKEY_CURRENT_USER, kOverridesKey);
@@ -257,39 +262,60 @@ TEST(EntryPointTest, PlantedRichEditLibraryIsNeverLoaded) {
                               KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const char order[] = "native,builtin";
-    RegSetValueExA(key, "riched32", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof(order));
-    RegCloseKey(key);
-
-    std::string planted = harness::FixtureFolder() + "\\" + kPlantedLibrary;
     std::string current = installation.Root() + "\\current folder";
     ASSERT_TRUE(harness::MakeFolders(current));
-    ASSERT_TRUE(CopyFileA(planted.c_str(), installation.PathOf(kPlantedLibrary).c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA(planted.c_str(), (current + "\\" + kPlantedLibrary).c_str(), FALSE));
+    for (const char* library : kPlantedLibraries) {
+        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                       sizeof(order));
+        std::string planted = harness::FixtureFolder() + "\\" + library + ".dll";
+        ASSERT_TRUE(CopyFileA(planted.c_str(),
+                              installation.PathOf(library + std::string(".dll")).c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(planted.c_str(), (current + "\\" + library + ".dll").c_str(), FALSE));
+    }
+    RegCloseKey(key);
+    // The 9x family's script starts the program through "start", whose quoted
+    // path Wine's interpreter takes for a window title, as the NT family's
+    // does; it then waits for ever. So the script runs on the NT family only.
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    uninstall_test::ScriptPlace place(installation, nt);
 
-    struct Start {
+    struct Run {
         const char* name;
+        const char* arguments;
         std::string directory;
     };
-    const Start starts[] = {
-        {"from the installation folder", installation.Folder()},
-        {"from another current folder", current},
+    const Run runs[] = {
+        {"the pause of the clean-up script", "/wait", current},
+        {"a run that does nothing", "/", installation.Folder()},
+        {"the setup's dialog", "/setup", current},
+        {"the silent setup", "/setup /s", installation.Folder()},
+        {"the silent uninstall", "/s", current},
     };
-    for (const Start& start : starts) {
-        SCOPED_TRACE(start.name);
-        {
-            Program program(installation.ProgramPath(), "/", start.directory);
-            DWORD elapsed = 0;
-            RunWithoutWindow(program, elapsed);
-        }
-        {
-            Program program(installation.ProgramPath(), "/setup", start.directory);
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        if (std::string(run.arguments) == "/setup") {
+            Program program(installation.ProgramPath(), run.arguments, run.directory);
             HWND dialog = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
             ASSERT_NE(dialog, nullptr) << "no setup dialog";
             harness::PressKey(dialog, VK_ESCAPE);
             ASSERT_TRUE(program.WaitForExit(kRunLimit).has_value()) << "the setup did not end";
+        } else {
+            uninstall_test::Outcome outcome = uninstall_test::RunProgram(
+                installation.ProgramPath(), run.arguments, IDYES, run.directory);
+            EXPECT_TRUE(outcome.ended);
         }
-        EXPECT_FALSE(installation.Exists(kPlantedMarker));
-        EXPECT_FALSE(harness::PathExists(current + "\\" + kPlantedMarker));
+        for (const char* library : kPlantedLibraries) {
+            std::string marker = library + std::string(".loaded");
+            EXPECT_FALSE(installation.Exists(marker)) << marker << " beside the program";
+            EXPECT_FALSE(harness::PathExists(current + "\\" + marker))
+                << marker << " in the current folder";
+        }
+    }
+    // The script's copy of the program pauses with "/wait" beside the planted ones.
+    EXPECT_TRUE(!nt || uninstall_test::WaitForScript(place));
+    for (const char* library : kPlantedLibraries) {
+        EXPECT_FALSE(installation.Exists(library + std::string(".loaded")))
+            << library << " loaded by the clean-up script's copy";
     }
 }
 

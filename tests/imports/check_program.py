@@ -1,30 +1,50 @@
 #!/usr/bin/env python3
 """Checks a built uninstall.exe against what its edition must be: the machine,
 a Windows GUI program, for the 32-bit edition subsystem and system version 4.0
-(95 and NT 4.0 refuse more), and an import table that the kept list explains.
+(95 and NT 4.0 refuse more), imports from the six system libraries alone, and
+an import table that the kept list explains. The 32-bit edition imports only
+what the list places on Windows 95 and NT 4.0; what newer systems alone have
+is fetched at run time, and its name must then be in the file.
 
     check_program.py EXE EDITION LIST     EDITION: i686 or x86_64
 """
+import re
 import sys
 
 from pe_file import PE32, PE32_PLUS, read_pe_file
 
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 EDITIONS = {"i686": ("32", PE32, (4, 0)), "x86_64": ("64", PE32_PLUS, None)}
+# The libraries that every Windows the program names has in its system folder.
+SYSTEM_LIBRARIES = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "ADVAPI32.DLL", "SHELL32.DLL",
+                    "OLE32.DLL"}
+RUN_TIME = "run time"
 
 
-def listed_imports(path, edition_column):
-    """{(dll, function)} of the list's rows for this edition; dll names in upper case."""
-    rows = set()
+class Row:
+    def __init__(self, cells):
+        self.dll, self.function, self.systems, self.editions, self.note = cells
+
+    def key(self):
+        return self.dll.upper(), self.function
+
+    def on_oldest_systems(self):
+        """True when the oldest systems name Windows 95 and an NT of 4.0 or older."""
+        nt = [tuple(map(int, v.split("."))) for v in re.findall(r"\bNT (\d+\.\d+)", self.systems)]
+        return re.search(r"(^|, )95\b", self.systems) is not None and any(v <= (4, 0) for v in nt)
+
+
+def read_list(path):
+    rows = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             if not line.strip() or line.startswith("#"):
                 continue
             cells = [cell.strip() for cell in line.split("|")]
-            if len(cells) != 5 or not cells[2] or cells[3] not in ("32", "64", "both"):
-                sys.exit(f"{path}:{number}: expected 'DLL | function | oldest systems | 32, 64 or both | note'")
-            if cells[3] in (edition_column, "both"):
-                rows.add((cells[0].upper(), cells[1]))
+            if len(cells) != 5 or not cells[2] or cells[3] not in ("32", "64", "both", RUN_TIME):
+                sys.exit(f"{path}:{number}: expected 'DLL | function | oldest systems | "
+                         f"32, 64, both or {RUN_TIME} | note'")
+            rows.append(Row(cells))
     return rows
 
 
@@ -44,23 +64,45 @@ def header_faults(program, edition):
     return faults
 
 
+def import_faults(program, edition, rows):
+    column = EDITIONS[edition][0]
+    imported = {(dll.upper(), f) for dll, functions in program.imports().items() for f in functions}
+    listed = {row.key(): row for row in rows if row.editions in (column, "both")}
+    fetched = {row.key(): row for row in rows if row.editions == RUN_TIME}
+    faults = []
+    for dll in sorted({dll for dll, _ in imported} - SYSTEM_LIBRARIES):
+        faults.append(f"imports from {dll}, which is none of the system's own libraries it may use")
+    for dll, function in sorted(imported - set(listed)):
+        faults.append(f"imports {dll} {function}, which the list does not explain")
+    for dll, function in sorted(set(listed) - imported):
+        faults.append(f"the list names {dll} {function} for this edition, which is no longer imported")
+    if column == "32":
+        for key in sorted(imported & set(listed)):
+            if not listed[key].on_oldest_systems():
+                faults.append(f"imports {key[0]} {key[1]}, which the list does not place on "
+                              f"Windows 95 and NT 4.0: fetch it at run time")
+    for dll, function in sorted(fetched):
+        if (dll, function) in imported:
+            faults.append(f"imports {dll} {function}, which the list says is fetched at run time")
+        elif b"\0" + function.encode() + b"\0" not in program.data:
+            faults.append(f"the list says {function} is fetched at run time; its name is not in the file")
+    return faults, len(imported)
+
+
 def main():
     if len(sys.argv) != 4 or sys.argv[2] not in EDITIONS:
         sys.exit(__doc__)
     exe, edition, list_path = sys.argv[1:]
     program = read_pe_file(exe)
     faults = header_faults(program, edition)
-    imported = {(dll.upper(), f) for dll, functions in program.imports().items() for f in functions}
-    listed = listed_imports(list_path, EDITIONS[edition][0])
-    for dll, function in sorted(imported - listed):
-        faults.append(f"imports {dll} {function}, which the list does not explain")
-    for dll, function in sorted(listed - imported):
-        faults.append(f"the list names {dll} {function} for this edition, which is no longer imported")
+    more, count = import_faults(program, edition, read_list(list_path))
+    faults += more
     for fault in faults:
         print(f"{exe}: {fault}")
     if faults:
         return 1
-    print(f"{exe}: {edition}, Windows GUI, {len(imported)} imports, each on the list")
+    print(f"{exe}: {edition}, Windows GUI, {count} imports from the system's own libraries, "
+          f"each on the list")
     return 0
 
 

@@ -1,5 +1,6 @@
 """Reads what the loader of a Windows program looks at: the machine, the
-optional header's kind, the subsystem and its version, and the import table."""
+optional header's kind, the subsystem and its version, the import table and
+the resources."""
 import struct
 
 MACHINES = {0x014C: "i686", 0x8664: "x86_64"}
@@ -29,6 +30,7 @@ class PeFile:
         self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
         directories = optional + (96 if self.magic == PE32 else 112)
         self.import_rva = struct.unpack_from("<I", self.data, directories + 8)[0]
+        self.resource_rva = struct.unpack_from("<I", self.data, directories + 16)[0]
         table = optional + optional_size
         self.sections = [struct.unpack_from("<IIII", self.data, table + 40 * i + 8) for i in range(sections)]
 
@@ -63,4 +65,29 @@ class PeFile:
                     functions.append(self.text(value + 2))
                 at += entry_size
             descriptor += 20
+        return result
+
+    def resources(self):
+        """{(type, name, language): bytes}; types and names are numbers or texts."""
+        result = {}
+        if not self.resource_rva:
+            return result
+        root = self.offset(self.resource_rva)
+
+        def entries(directory):
+            named, numbered = struct.unpack_from("<HH", self.data, directory + 12)
+            for i in range(named + numbered):
+                name, target = struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
+                if name & 0x80000000:
+                    at = root + (name & 0x7FFFFFFF)
+                    length = struct.unpack_from("<H", self.data, at)[0]
+                    name = self.data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
+                yield name, target
+
+        for kind, types in entries(root):
+            for name, names in entries(root + (types & 0x7FFFFFFF)):
+                for language, leaf in entries(root + (names & 0x7FFFFFFF)):
+                    rva, size = struct.unpack_from("<II", self.data, root + leaf)
+                    start = self.offset(rva)
+                    result[(kind, name, language)] = self.data[start:start + size]
         return result

@@ -3,35 +3,47 @@
 // that VEXLOR_STOP_AFTER names (counting from 1), as a power cut would. A run
 // that is not cut off writes how many changes it made into the file that
 // VEXLOR_CHANGE_TALLY names, when it made any. The shipped program is linked
-// with the plain seam instead and knows nothing of this.
+// with the plain seam instead and knows nothing of this. Like the program, it
+// links no C library.
 #include <windows.h>
-
-#include <stdio.h>
-#include <stdlib.h>
 
 #include "support/changes.h"
 #include "support/run_log.h"
+#include "support/strings.h"
+#include "support/text.h"
 #include "tests/stop_points/stop_point.h"
 
 namespace {
 
+// A number, or a file's path.
+const int kVariableSize = 1024;
+
+bool ReadVariable(const char* name, char* value) {
+    DWORD length = GetEnvironmentVariableA(name, value, kVariableSize);
+    return length > 0 && length < static_cast<DWORD>(kVariableSize);
+}
+
 class ChangeCounter {
   public:
     ChangeCounter() {
-        const char* stopAfter = getenv(kStopAfterVariable);
-        stopAfter_ = stopAfter != nullptr ? atol(stopAfter) : 0;
+        char stopAfter[kVariableSize];
+        stopAfter_ = ReadVariable(kStopAfterVariable, stopAfter) ? ReadNumber(stopAfter) : 0;
     }
 
     // Static objects are destroyed at a normal exit only, never after a cut.
     ~ChangeCounter() {
-        const char* tally = getenv(kChangeTallyVariable);
-        if (tally == nullptr || count_ == 0) {
+        char tally[kVariableSize];
+        char count[16];
+        if (count_ == 0 || !ReadVariable(kChangeTallyVariable, tally) ||
+            !FormatText(count, sizeof(count), "%ld", count_)) {
             return;
         }
-        FILE* file = fopen(tally, "wb");
-        if (file != nullptr) {
-            fprintf(file, "%ld", count_);
-            fclose(file);
+        HANDLE file = CreateFileA(tally, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            WriteFile(file, count, static_cast<DWORD>(TextLength(count)), &written, nullptr);
+            CloseHandle(file);
         }
     }
 

@@ -22,6 +22,33 @@ struct ParseCase {
     int warnings;
 };
 
+// Where the switches begin: after the program's name, as the system passes it.
+TEST(CommandLineTest, SkipProgramName) {
+    struct Case {
+        const char* name;
+        const char* commandLine;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"plain name", "uninstall.exe /s", "/s"},
+        {"quoted path with blanks", "\"C:\\Program Files\\Vexlor\\uninstall.exe\" /setup /s",
+         "/setup /s"},
+        {"name alone", "\"C:\\Program Files\\Vexlor\\uninstall.exe\"", ""},
+        {"unquoted name alone", "C:\\Vexlor\\uninstall.exe", ""},
+        {"tabs and blanks after the name", "uninstall.exe \t  /wait", "/wait"},
+        {"blanks after the switches stay", "uninstall.exe /s  ", "/s  "},
+        {"non-ASCII name unquoted", "C:\\\xd6\xd0\xce\xc4\\uninstall.exe /s", "/s"},
+        {"non-ASCII name quoted", "\"C:\\Vexl\xf6r\\uninstall.exe\" -s", "-s"},
+        {"switch glued to the quoted name", "\"C:\\a b\\uninstall.exe\"/s", ""},
+        {"quote never closed", "\"C:\\a b /s", ""},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(c.rest, SkipProgramName(c.commandLine));
+    }
+}
+
 TEST(CommandLineTest, SwitchGrammar) {
     const ParseCase cases[] = {
         {"", false, false, 0, 0, 0},

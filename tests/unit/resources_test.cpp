@@ -411,6 +411,29 @@ TEST(ResourcesTest, IconGroups) {
     }
 }
 
+// Systems before XP draw an icon through its mask alone: the corners of the
+// box must be masked out, or they show black there.
+TEST(ResourcesTest, IconMasksLeaveTheCornersTransparent) {
+    for (const char* name : {"DELICON", "VXAICON"}) {
+        for (int size : {16, 32, 48}) {
+            SCOPED_TRACE(std::string(name) + " of " + std::to_string(size) + " pixels");
+            HICON icon = static_cast<HICON>(LoadImageA(Module(), name, IMAGE_ICON, size, size, 0));
+            ASSERT_NE(icon, nullptr);
+            ICONINFO info = {};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, info.hbmMask);
+            EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "the corner is drawn";
+            EXPECT_EQ(GetPixel(dc, size / 2, size / 2), RGB(0, 0, 0)) << "the box is masked out";
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(info.hbmMask);
+            DeleteObject(info.hbmColor);
+            DestroyIcon(icon);
+        }
+    }
+}
+
 TEST(ResourcesTest, ManifestAsksForCommonControlsAndAdministrator) {
     HRSRC found = FindResourceA(Module(), CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
     ASSERT_NE(found, nullptr);

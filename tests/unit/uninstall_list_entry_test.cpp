@@ -2,28 +2,40 @@
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The entries read from a list with the given bytes.
-std::vector<std::string> ReadEntries(const std::string& bytes) {
-    FILE* list = tmpfile();
-    EXPECT_NE(nullptr, list);
-    if (list == nullptr) {
-        return {};
-    }
-    fwrite(bytes.data(), 1, bytes.size(), list);
-    rewind(list);
+// The list's bytes, handed out a few at a time, so that lines and line ends
+// fall across the reader's blocks.
+struct Chunks {
+    const std::string* bytes;
+    size_t next;
+    int chunkSize;
+};
+
+int ReadChunk(void* source, char* buffer, int size) {
+    Chunks& chunks = *static_cast<Chunks*>(source);
+    size_t count = std::min({static_cast<size_t>(size), static_cast<size_t>(chunks.chunkSize),
+                             chunks.bytes->size() - chunks.next});
+    chunks.bytes->copy(buffer, count, chunks.next);
+    chunks.next += count;
+    return static_cast<int>(count);
+}
+
+// The entries read from a list with the given bytes, delivered in pieces of
+// chunkSize bytes.
+std::vector<std::string> ReadEntries(const std::string& bytes, int chunkSize) {
+    Chunks chunks = {&bytes, 0, chunkSize};
+    static ListReader list;
+    StartListReader(list, ReadChunk, &chunks);
     std::vector<std::string> entries;
     char line[kListLineSize];
     while (ReadListEntry(list, line, sizeof(line))) {
         entries.push_back(line);
     }
-    fclose(list);
     return entries;
 }
 
@@ -35,6 +47,13 @@ struct ListCase {
 
 TEST(ListEntryTest, LinesBecomeEntries) {
     const std::string overlong(kListLineSize + 10, 'x');
+    // More than one block of the reader.
+    std::string longList;
+    std::vector<std::string> longEntries;
+    for (int i = 0; longList.size() <= 2 * kListBlockSize; ++i) {
+        longEntries.push_back("folder\\file" + std::to_string(i) + ".txt");
+        longList += longEntries.back() + "\r\n";
+    }
     const ListCase cases[] = {
         {"line feeds", "a.txt\nsub\nsub\\b.txt\n", {"a.txt", "sub", "sub\\b.txt"}},
         {"carriage returns", "a.txt\r\nb.txt\r\n", {"a.txt", "b.txt"}},
@@ -54,10 +73,15 @@ TEST(ListEntryTest, LinesBecomeEntries) {
         {"one byte too long", std::string(kListLineSize, 'y') + "\nz\n", {"z"}},
         // A name cut at a NUL byte could name another file.
         {"NUL byte passed over", std::string("a.txt\nb\0c.txt\nd.txt\n", 20), {"a.txt", "d.txt"}},
+        {"several blocks", longList, longEntries},
     };
+    // Whole blocks, and pieces that end inside lines and between CR and LF.
+    const int chunkSizes[] = {kListBlockSize, 1, 3};
     for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.entries, ReadEntries(c.bytes));
+        for (int chunkSize : chunkSizes) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(chunkSize));
+            EXPECT_EQ(c.entries, ReadEntries(c.bytes, chunkSize));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
-/* A do-nothing Win32 GUI program that loads the same system libraries at start
-   as uninstall.exe: the yardstick for the program's own start-up cost. A run
-   without work makes no call into them, and neither does this program. */
+/* A do-nothing Win32 GUI program that starts as uninstall.exe starts: no C
+   library, the same system libraries loaded at start, and the one call that
+   the program makes before anything else, which keeps the program's folder
+   out of the search for libraries. The yardstick for the program's own
+   start-up cost. */
 #include <windows.h>
 #include <ole2.h>
 #include <shellapi.h>
@@ -8,15 +10,17 @@
 /* One function of each library, so that each is imported and loaded. */
 static const void* const kImported[] = {
     (const void*)RegCloseKey,   (const void*)DeleteObject, (const void*)OleInitialize,
-    (const void*)ShellExecuteA, (const void*)MessageBoxA,  (const void*)GetFileVersionInfoSizeA,
+    (const void*)ShellExecuteA, (const void*)MessageBoxA,
 };
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-    (void)instance;
-    (void)previous;
-    (void)commandLine;
-    (void)show;
+typedef BOOL(WINAPI SetDefaultDllDirectoriesFunction)(DWORD);
+
+void BaselineStart(void) {
     /* Read through a volatile pointer, so that the table and its imports stay. */
     const void* const* volatile imported = kImported;
-    return imported[0] == NULL;
+    FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+    if (found != NULL) {
+        ((SetDefaultDllDirectoriesFunction*)(void (*)(void))found)(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    ExitProcess(imported[0] == NULL);
 }

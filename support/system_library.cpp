@@ -1,0 +1,47 @@
+#include "support/system_library.h"
+
+#include "support/characters.h"
+#include "support/text.h"
+
+namespace {
+
+typedef BOOL(WINAPI SetDefaultDllDirectoriesFunction)(DWORD);
+typedef BOOL(WINAPI SetDllDirectoryFunction)(LPCSTR);
+
+}  // namespace
+
+AnyFunction FindFunction(HMODULE library, const char* name) {
+    if (library == nullptr) {
+        return nullptr;
+    }
+    // Through a pointer to a function of no arguments, as GCC asks of such a cast.
+    return reinterpret_cast<AnyFunction>(GetProcAddress(library, name));
+}
+
+void RestrictLibrarySearch() {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFunction*>(
+        FindFunction(kernel, "SetDefaultDllDirectories"));
+    if (setDefault != nullptr && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        return;
+    }
+    auto setDirectory =
+        reinterpret_cast<SetDllDirectoryFunction*>(FindFunction(kernel, "SetDllDirectoryA"));
+    if (setDirectory != nullptr) {
+        // The empty text takes the current folder out of the search.
+        setDirectory("");
+    }
+}
+
+HMODULE LoadSystemLibrary(const char* name) {
+    char path[kPathSize];
+    UINT length = GetSystemDirectoryA(path, sizeof(path));
+    if (length == 0 || length >= sizeof(path)) {
+        return nullptr;
+    }
+    AppendSeparator(path, sizeof(path));
+    if (!AppendText(path, sizeof(path), name)) {
+        return nullptr;
+    }
+    return LoadLibraryA(path);
+}
