@@ -114,11 +114,14 @@ wine_env() {
 }
 
 # Private locales, so that Wine runs in code page 936 and can create files with
-# Chinese names, and the Western-locale tests in 1252 (OEM 850), without
-# touching the system's locales.
+# Chinese names, and the tests of other systems (cmake/WineTests.cmake) in 1252,
+# 932 and 1251, without touching the system's locales.
+TEST_CODE_PAGES=(936 1252 932 1251)
 ensure_locale() {
-    make_locale "${CODE_PAGE_LOCALES[936]}"
-    make_locale "${CODE_PAGE_LOCALES[1252]}"
+    local code_page
+    for code_page in "${TEST_CODE_PAGES[@]}"; do
+        make_locale "${CODE_PAGE_LOCALES[$code_page]}"
+    done
 }
 
 make_locale() {
