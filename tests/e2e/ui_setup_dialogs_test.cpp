@@ -904,9 +904,12 @@ std::string Shown(const char* utf8) {
     return harness::InCodePage(CP_ACP, utf8);
 }
 
-std::string ProgramGroup() {
+// The group in the folder; "" when the system has no such folder.
+std::string ProgramGroup(int folder = CSIDL_PROGRAMS) {
     char programs[MAX_PATH] = "";
-    SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE);
+    if (!SHGetSpecialFolderPathA(nullptr, programs, folder, FALSE) || programs[0] == '\0') {
+        return "";
+    }
     return std::string(programs) + "\\Vexlor";
 }
 
@@ -929,7 +932,15 @@ std::vector<std::string> GroupShortcuts() {
 // registrations (untranslated) does not name.
 class GroupGuard {
   public:
-    ~GroupGuard() { harness::RemoveTree(ProgramGroup()); }
+    ~GroupGuard() {
+        // The NT family makes the group for all users too.
+        for (int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
+            std::string group = ProgramGroup(folder);
+            if (!group.empty()) {
+                harness::RemoveTree(group);
+            }
+        }
+    }
 };
 
 void ExpectTranslated(const Translation& translation) {
