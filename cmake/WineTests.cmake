@@ -18,13 +18,20 @@ set(WINE_TEST_ENV
     "LC_ALL=zh_CN.UTF-8"
     "LOCPATH=${VEXLOR_WINE_ROOT}/locale")
 
-# The cases named WesternLocale* need code page 1252 (OEM 850): a Windows
-# process takes its code page from the Unix locale of the wine command that
-# starts it, so they run in registrations of their own.
-set(WESTERN_TEST_ENV ${WINE_TEST_ENV})
-list(REMOVE_ITEM WESTERN_TEST_ENV "LC_ALL=zh_CN.UTF-8")
-list(APPEND WESTERN_TEST_ENV "LC_ALL=de_DE.UTF-8")
-set(WESTERN_TEST_FILTER "WesternLocale*")
+# Cases that need a system of another code page, by the start of their names: a
+# Windows process takes its code page from the Unix locale of the wine command that
+# starts it, so each group runs in registrations of its own (e2e_tests_western_nt and
+# the like). scripts/lib.sh makes the locales.
+set(LOCALE_GROUPS western japanese cyrillic)
+set(LOCALE_GROUP_western WesternLocale* de_DE.UTF-8)    # ANSI 1252, OEM 850
+set(LOCALE_GROUP_japanese JapaneseLocale* ja_JP.UTF-8)  # 932 both
+set(LOCALE_GROUP_cyrillic CyrillicLocale* ru_RU.UTF-8)  # ANSI 1251, OEM 866
+set(LOCALE_GROUP_FILTERS "")
+foreach(group ${LOCALE_GROUPS})
+    list(GET LOCALE_GROUP_${group} 0 filter)
+    list(APPEND LOCALE_GROUP_FILTERS ${filter})
+endforeach()
+string(REPLACE ";" ":" LOCALE_GROUP_FILTERS "${LOCALE_GROUP_FILTERS}")
 
 # A 64-bit program never meets the 9x family, so the 64-bit edition's tests run
 # as the NT family only, unless told otherwise.
@@ -64,12 +71,20 @@ function(add_wine_test_program name)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}>
                 $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
-    add_wine_runs(${name} "" "${WINE_TEST_ENV}" -${WESTERN_TEST_FILTER})
+    add_wine_runs(${name} "" "${WINE_TEST_ENV}" -${LOCALE_GROUP_FILTERS})
 endfunction()
 
-# The Western-locale cases of a test program, in their own wine processes.
-function(add_wine_western_tests name)
-    add_wine_runs(${name} _western "${WESTERN_TEST_ENV}" ${WESTERN_TEST_FILTER})
+# The cases of the groups named that a test program has, each group in wine processes of
+# its own locale.
+function(add_wine_locale_tests name)
+    foreach(group ${ARGN})
+        list(GET LOCALE_GROUP_${group} 0 filter)
+        list(GET LOCALE_GROUP_${group} 1 locale)
+        set(environment ${WINE_TEST_ENV})
+        list(REMOVE_ITEM environment "LC_ALL=zh_CN.UTF-8")
+        list(APPEND environment "LC_ALL=${locale}")
+        add_wine_runs(${name} _${group} "${environment}" ${filter})
+    endforeach()
 endfunction()
 
 file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/harness/*.cpp)
@@ -79,9 +94,9 @@ target_compile_options(vexlor_harness PRIVATE ${WARNINGS})
 target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
-add_wine_western_tests(unit_tests)
+add_wine_locale_tests(unit_tests western)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-add_wine_western_tests(e2e_tests)
+add_wine_locale_tests(e2e_tests western japanese cyrillic)
 add_dependencies(e2e_tests uninstall)
 
 # The built program is what its edition claims, and every function it imports

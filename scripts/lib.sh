@@ -19,8 +19,20 @@ fi
 export VEXLOR_EDITION=$EDITION  # scripts started from this one keep the choice
 OUT=$BUILD/$EDITION
 
+# The faces that a system of each script draws the dialogs in: the screenshots draw them, and
+# the translator's check and the tests measure texts in them, on every machine alike. Not
+# fonts-wqy-zenhei: Wine would prefer it to Micro Hei for Chinese, and draws some of its
+# characters wrongly at 9 points.
+FONT_PACKAGES=(
+    fonts-wine           # Tahoma, the dialogs' own face: Latin, Cyrillic, Arabic
+    fonts-dejavu-core    # Greek and Hebrew, which Tahoma lacks
+    fonts-wqy-microhei   # Chinese
+    fonts-ipafont-gothic # Japanese
+    fonts-nanum          # Korean
+)
 PACKAGES=(cmake g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64 wine
-          xvfb locales python3 python3-polib gettext clang libclang-rt-14-dev clang-format)
+          xvfb locales python3 python3-polib gettext clang libclang-rt-14-dev clang-format
+          "${FONT_PACKAGES[@]}")
 # Debian's own interpreter, which python3-polib serves (another python3 may come first on PATH).
 SYSTEM_PYTHON=/usr/bin/python3
 
@@ -114,11 +126,14 @@ wine_env() {
 }
 
 # Private locales, so that Wine runs in code page 936 and can create files with
-# Chinese names, and the Western-locale tests in 1252 (OEM 850), without
-# touching the system's locales.
+# Chinese names, and the tests of other systems (cmake/WineTests.cmake) in 1252,
+# 932 and 1251, without touching the system's locales.
+TEST_CODE_PAGES=(936 1252 932 1251)
 ensure_locale() {
-    make_locale "${CODE_PAGE_LOCALES[936]}"
-    make_locale "${CODE_PAGE_LOCALES[1252]}"
+    local code_page
+    for code_page in "${TEST_CODE_PAGES[@]}"; do
+        make_locale "${CODE_PAGE_LOCALES[$code_page]}"
+    done
 }
 
 make_locale() {

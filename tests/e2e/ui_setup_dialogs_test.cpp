@@ -852,44 +852,64 @@ Translation EnglishEdition() {
             "Console VXA manual"};
 }
 
-// A file of a Western system, its texts in the bytes of code page 1252.
-Translation GermanFile() {
-    Translation german = {"German file",
-                          "",
-                          "Vexlor entfernen",
-                          "Möchten Sie Vexlor wirklich entfernen?",
-                          "Vexlor einrichten",
-                          "Übernehmen",
-                          "Hilfe",
-                          "Vexlor-Archiv",
-                          "Vexlor-ZIP-Archiv",
-                          "VXA-Wiederherstellungsvolume",
-                          "Vexlor Archivverwaltung für Windows",
-                          "Vexlor-Hilfe für Einsteiger",
-                          "Große VXA-Anleitung"};
+// The translation's language file, its texts in the bytes of the code page it is for.
+Translation InFileOfCodePage(UINT codePage, Translation translation) {
     const std::pair<const char*, const char*> entries[] = {
-        {"cf350c36", german.caption},        {"3fd415ad", german.confirmation},
-        {"bcb507a6", german.setupTitle},     {"762298c1", german.okButton},
-        {"5a9e34c5", german.helpButton},     {"5626720f", german.archiveType},
-        {"cb5bd879", german.zipType},        {"93992f95", german.recoveryType},
-        {"3620685e", german.displayName},    {"a9c64b3f", german.helpShortcut},
-        {"f898c1d7", german.manualShortcut},
+        {"cf350c36", translation.caption},        {"3fd415ad", translation.confirmation},
+        {"bcb507a6", translation.setupTitle},     {"762298c1", translation.okButton},
+        {"5a9e34c5", translation.helpButton},     {"5626720f", translation.archiveType},
+        {"cb5bd879", translation.zipType},        {"93992f95", translation.recoveryType},
+        {"3620685e", translation.displayName},    {"a9c64b3f", translation.helpShortcut},
+        {"f898c1d7", translation.manualShortcut},
     };
-    german.file = "Deutsch\r\n***messages***\r\n";
+    translation.file =
+        "Language file in code page " + std::to_string(codePage) + "\r\n***messages***\r\n";
     for (const auto& entry : entries) {
-        german.file +=
-            std::string(entry.first) + "=\"" + harness::InCodePage(1252, entry.second) + "\"\r\n";
+        translation.file += std::string(entry.first) + "=\"" +
+                            harness::InCodePage(codePage, entry.second) + "\"\r\n";
     }
-    return german;
+    return translation;
+}
+
+// A file of a Western system.
+Translation GermanFile() {
+    return InFileOfCodePage(
+        1252, {"German file", "", "Vexlor entfernen", "Möchten Sie Vexlor wirklich entfernen?",
+               "Vexlor einrichten", "Übernehmen", "Hilfe", "Vexlor-Archiv", "Vexlor-ZIP-Archiv",
+               "VXA-Wiederherstellungsvolume", "Vexlor Archivverwaltung für Windows",
+               "Vexlor-Hilfe für Einsteiger", "Große VXA-Anleitung"});
+}
+
+// A file of a Japanese system. "ソ" (83 5C) and "表" (95 5C) end in the byte of a backslash: in
+// the middle of a text, before "n", before the closing quote and, in the shortcuts' names,
+// before the extension.
+Translation JapaneseFile() {
+    return InFileOfCodePage(
+        932, {"Japanese file", "", "Vexlor ソフトの削除",
+              "Vexlor を削除しますか? 設定の一覧表も消えます。", "Vexlor ソフトの設定", "了解",
+              "ヘルプ表示", "Vexlor 書庫", "Vexlor ZIP 書庫", "VXA 回復ボリューム",
+              "Vexlor 書庫管理ソnet", "Vexlor ヘルプ一覧表", "VXA ソフト説明書"});
+}
+
+// A file of a Cyrillic system; "я" is the byte 0xFF in code page 1251.
+Translation RussianFile() {
+    return InFileOfCodePage(
+        1251, {"Russian file", "", "Удаление Vexlor", "Вы действительно хотите удалить Vexlor?",
+               "Установка Vexlor", "ОК", "Справка", "Архив Vexlor", "ZIP-архив Vexlor",
+               "Том восстановления VXA", "Менеджер архивов Vexlor", "Справка Vexlor для начинающих",
+               "Подробное руководство по VXA"});
 }
 
 std::string Shown(const char* utf8) {
     return harness::InCodePage(CP_ACP, utf8);
 }
 
-std::string ProgramGroup() {
+// The group in the folder; "" when the system has no such folder.
+std::string ProgramGroup(int folder = CSIDL_PROGRAMS) {
     char programs[MAX_PATH] = "";
-    SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE);
+    if (!SHGetSpecialFolderPathA(nullptr, programs, folder, FALSE) || programs[0] == '\0') {
+        return "";
+    }
     return std::string(programs) + "\\Vexlor";
 }
 
@@ -912,7 +932,15 @@ std::vector<std::string> GroupShortcuts() {
 // registrations (untranslated) does not name.
 class GroupGuard {
   public:
-    ~GroupGuard() { harness::RemoveTree(ProgramGroup()); }
+    ~GroupGuard() {
+        // The NT family makes the group for all users too.
+        for (int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
+            std::string group = ProgramGroup(folder);
+            if (!group.empty()) {
+                harness::RemoveTree(group);
+            }
+        }
+    }
 };
 
 void ExpectTranslated(const Translation& translation) {
@@ -970,6 +998,16 @@ TEST(WesternLocaleDialogLanguageTest, EnglishEditionTranslatesWhatIsShownAndWrit
 TEST(WesternLocaleDialogLanguageTest, GermanFileTranslatesWhatIsShownAndWritten) {
     ASSERT_EQ(1252u, GetACP());
     ExpectTranslated(GermanFile());
+}
+
+TEST(JapaneseLocaleDialogLanguageTest, JapaneseFileTranslatesWhatIsShownAndWritten) {
+    ASSERT_EQ(932u, GetACP());
+    ExpectTranslated(JapaneseFile());
+}
+
+TEST(CyrillicLocaleDialogLanguageTest, RussianFileTranslatesWhatIsShownAndWritten) {
+    ASSERT_EQ(1251u, GetACP());
+    ExpectTranslated(RussianFile());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The translator's tools as a translator runs them (scripts/lang): gettext
-catalogues written and read back, and the check of a file for a Western system."""
+catalogues written and read back, the check of files for Western and Japanese
+systems, and the reports of catalogues that cannot be used."""
 
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -12,6 +14,7 @@ import polib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LANG = os.path.join(ROOT, "scripts", "lang")
+BRIDGE = os.path.join(ROOT, "tools", "lang_template", "lang_po.py")
 ENGLISH = os.path.join(ROOT, "resources", "english", "uninstall.lng")
 HOST = dict(os.environ, LC_ALL="C.UTF-8")
 
@@ -40,6 +43,62 @@ GERMAN_LINES = ["Deutsche \u00dcbersetzung von Hand", "***messages***", "; Freie
 GERMAN_ENTRIES_BACK = set(KEPT_ENTRIES) | {'f4b389ca="Das \\"OK\\""'}
 
 
+def sjis(text):
+    return text.encode("cp932")
+
+
+# Japanese texts whose Shift-JIS bytes hold 0x5C, the byte of a backslash, as the second
+# byte of "ソ" (83 5C) and "表" (95 5C): before the closing quote, before "n", before a line
+# break, before a backslash of the text, and in a message that keeps its "%s". Beside each,
+# its entry line as scripts/lang lng writes it: those bytes as they are, the line breaks and
+# the backslash of the text escaped.
+JAPANESE_TEXTS = [
+    ("a9c64b3f", "Vexlor ヘルプ一覧表",
+     b'a9c64b3f="' + sjis("Vexlor ヘルプ一覧表") + b'"'),
+    ("f898c1d7", "VXA ソフト説明書", b'f898c1d7="' + sjis("VXA ソフト説明書") + b'"'),
+    ("cf350c36", "Vexlor ソnet の削除", b'cf350c36="' + sjis("Vexlor ソnet の削除") + b'"'),
+    ("3b590d53", "次の一覧表\n%s\nを手で削除して",
+     b'3b590d53="' + sjis("次の一覧表") + b"\\n%s\\n" + sjis("を手で削除して") + b'"'),
+    ("6162a643", "<フォルダ表\\>に解凍(&E)",
+     b'6162a643="' + sjis("<フォルダ表") + b"\\\\" + sjis(">に解凍(&E)") + b'"'),
+    ("5a9e34c5", "表示", b'5a9e34c5="' + sjis("表示") + b'"'),
+]
+
+CATALOGUE_HEADER = b'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+
+# Catalogues that cannot be used, each with the lines that name its faults ("{0}": the file).
+BROKEN_CATALOGUES = [
+    ("no catalogue", b"Vexlor\n",
+     ["{0}:1: not a gettext catalogue: the line does not fit the syntax of a catalogue"]),
+    ("a quote not escaped", b'msgctxt "cf350c36"\nmsgid "a"\nmsgstr "Das "OK""\n',
+     ["{0}:3: not a gettext catalogue: unescaped double quote found"]),
+    ("not UTF-8",
+     CATALOGUE_HEADER + b'msgctxt "cf350c36"\nmsgid "a"\nmsgstr "Vexlor l\xf6schen"\n',
+     ["{0}:7: the byte 0xF6 at column 17 is no character of UTF-8, the catalogue's character "
+      "set: save the catalogue in UTF-8"]),
+    ("another program's catalogue", b'msgid "Open"\nmsgstr "Offnen"\n',
+     ["{0}: no entry holds the key of a text of the program (msgctxt): make the catalogue "
+      "with scripts/lang po"]),
+    ("translations without their keys",
+     b'msgctxt "cf350c36"\nmsgid "a"\nmsgstr "b"\n\nmsgid "c"\nmsgstr "d"\n\nmsgid "e"\n'
+     b'msgstr "f"\n',
+     ["{0}:5: an entry without a key (msgctxt): no text of the program",
+      "{0}:8: an entry without a key (msgctxt): no text of the program"]),
+]
+
+# Files that cannot be read or written, each with all that scripts/lang or the bridge itself
+# prints ("{0}": the test's folder).
+FILE_FAULTS = [
+    ("missing catalogue", [LANG, "lng", "{0}/missing.po", "{0}/out.lng"],
+     "{0}/missing.po: cannot be read: no such file, or not one that may be read"),
+    ("no folder for the catalogue", [LANG, "po", "{0}/none/out.po"],
+     "{0}/none/out.po: cannot be written: the folder {0}/none does not exist"),
+    ("a folder as the bridge's catalogue",
+     [sys.executable, BRIDGE, "translations", "{0}", "{0}/listing.txt"],
+     "{0}: cannot be read: Is a directory"),
+]
+
+
 def lang(*arguments):
     return subprocess.run([LANG, *arguments], capture_output=True, text=True)
 
@@ -49,12 +108,25 @@ def msgfmt_check(path):
                           capture_output=True, text=True, env=HOST)
 
 
+def entry_byte_lines(path):
+    """The lines of a language file that begin with a key and "=", as bytes."""
+    with open(path, "rb") as file:
+        lines = file.read().split(b"\r\n")
+    return {line for line in lines if len(line) > 9 and line[8:9] == b"=" and
+            all(c in b"0123456789abcdef" for c in line[:8])}
+
+
 def entry_lines(path, codec):
     """The lines of a language file that begin with a key and "=", decoded."""
-    with open(path, "rb") as file:
-        lines = file.read().decode(codec).split("\r\n")
-    return {line for line in lines if len(line) > 9 and line[8] == "=" and
-            all(c in "0123456789abcdef" for c in line[:8])}
+    return {line.decode(codec) for line in entry_byte_lines(path)}
+
+
+def translate(catalogue, texts):
+    """Fills the catalogue's entries of the keys with their texts."""
+    entries = polib.pofile(catalogue)
+    for entry in entries:
+        entry.msgstr = texts.get(entry.msgctxt, entry.msgstr)
+    entries.save(catalogue)
 
 
 class CatalogueTest(unittest.TestCase):
@@ -73,6 +145,12 @@ class CatalogueTest(unittest.TestCase):
     def assert_accepted(self, catalogue):
         check = msgfmt_check(catalogue)
         self.assertEqual(0, check.returncode, check.stderr)
+
+    def lines_naming(self, path, run):
+        """What a run printed about the file, which never holds a traceback."""
+        printed = run.stdout + run.stderr
+        self.assertNotIn("Traceback", printed)
+        return [line for line in printed.splitlines() if line.startswith(path)]
 
     def test_english_edition_comes_back_byte_for_byte(self):
         catalogue, back = self.path("english.po"), self.path("english.lng")
@@ -121,13 +199,7 @@ class CatalogueTest(unittest.TestCase):
     def test_characters_the_code_page_lacks_are_named_not_written(self):
         catalogue, back = self.path("mixed.po"), self.path("mixed.lng")
         self.run_lang("po", catalogue)
-        texts = polib.pofile(catalogue)
-        for entry in texts:
-            if entry.msgctxt == "762298c1":
-                entry.msgstr = "确定 OK"
-            if entry.msgctxt == "5a9e34c5":
-                entry.msgstr = "Hilfe"
-        texts.save(catalogue)
+        translate(catalogue, {"762298c1": "确定 OK", "5a9e34c5": "Hilfe"})
         made = self.run_lang("lng", "--code-page", "1252", catalogue, back, status=1)
         self.assertIn("mixed.lng: SETUPDLG control 1 (key 762298c1): code page 1252 has no "
                       "U+786E U+5B9A: the entry is left out", made.stdout)
@@ -140,6 +212,53 @@ class CatalogueTest(unittest.TestCase):
         run = self.run_lang("check", "--code-page", "1252", file, status=1)
         self.assertIn("bytes.lng:2: the byte 0x81 at column 21 is no character of code page "
                       "1252: save the file in code page 1252", run.stdout)
+
+    def test_japanese_texts_keep_their_backslash_bytes_through_file_check_and_catalogue(self):
+        catalogue, file, back = self.path("ja.po"), self.path("ja.lng"), self.path("back.po")
+        self.run_lang("po", catalogue)
+        translate(catalogue, {key: text for key, text, _ in JAPANESE_TEXTS})
+        self.run_lang("lng", "--code-page", "932", catalogue, file)
+        self.assertEqual({line for _, _, line in JAPANESE_TEXTS}, entry_byte_lines(file))
+        # The texts left untranslated are the only faults: none is named on a line.
+        check = self.run_lang("check", "--code-page", "932", file, status=1)
+        faults = check.stdout.splitlines()[:-1]
+        self.assertTrue(faults)
+        self.assertEqual([], [fault for fault in faults
+                              if not fault.startswith("ja.lng: no translation of ")])
+        self.run_lang("po", "--code-page", "932", file, back)
+        self.assertEqual({key: text for key, text, _ in JAPANESE_TEXTS},
+                         {entry.msgctxt: entry.msgstr for entry in polib.pofile(back)
+                          if entry.msgstr})
+
+    def test_language_fills_the_header_that_msgfmt_checks(self):
+        catalogue = self.path("ja.po")
+        self.run_lang("po", "--language", "ja", catalogue)
+        self.assertEqual("ja", polib.pofile(catalogue).metadata["Language"])
+        check = msgfmt_check(catalogue)
+        self.assertEqual((0, ""), (check.returncode, check.stderr))
+        wrong = self.run_lang("po", "--language", "Japanese", catalogue, status=2)
+        self.assertEqual(['{0}: the language "Japanese" is no language code such as ja, de or '
+                          "pt_BR".format(catalogue)], self.lines_naming(catalogue, wrong))
+
+    def test_catalogue_that_cannot_be_used_has_each_fault_named_on_one_line(self):
+        for name, content, faults in BROKEN_CATALOGUES:
+            with self.subTest(name):
+                catalogue = self.path("broken.po")
+                with open(catalogue, "wb") as file:
+                    file.write(content)
+                run = self.run_lang("lng", catalogue, self.path("out.lng"), status=2)
+                self.assertEqual([fault.format(catalogue) for fault in faults],
+                                 self.lines_naming(catalogue, run))
+                self.assertFalse(os.path.exists(self.path("out.lng")))
+
+    def test_file_that_cannot_be_read_or_written_is_named_on_one_line(self):
+        for name, command, fault in FILE_FAULTS:
+            with self.subTest(name):
+                run = subprocess.run([part.format(self.folder) for part in command],
+                                     capture_output=True, text=True, env=HOST)
+                self.assertEqual(2, run.returncode, run.stdout + run.stderr)
+                self.assertEqual([fault.format(self.folder)],
+                                 (run.stdout + run.stderr).splitlines())
 
 
 if __name__ == "__main__":

@@ -2,10 +2,13 @@
  *   dialog_driver wait  <control id>              waits until such a dialog shows
  *   dialog_driver click <control id> <button id>  clicks a button of that dialog
  *   dialog_driver capture <control id> <file.bmp>  saves what the screen shows of it
+ *   dialog_driver texts <control id>              prints its layout direction, its title and
+ *                                                 the text of each control, one a line, in UTF-8
  * A dialog is any visible top-level window of class "#32770" on the desktop.
  * Exits 0 on success, 1 when no such dialog showed within the wait. */
 #include <windows.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -79,6 +82,53 @@ static int CaptureWindow(HWND window, const char* path) {
     return ok ? 0 : 1;
 }
 
+/* Line breaks and tabs written out, so that each text keeps to its line. */
+static const char* EscapeOf(char c) {
+    switch (c) {
+        case '\r':
+            return "\\r";
+        case '\n':
+            return "\\n";
+        case '\t':
+            return "\\t";
+        default:
+            return NULL;
+    }
+}
+
+/* The text as the window holds it, whatever the code page of the program that set it. Asked
+ * for by message: GetWindowText gives only the title of another process's window. */
+static void PrintText(const char* label, HWND window) {
+    WCHAR wide[4096] = L"";
+    char utf8[sizeof(wide) / sizeof(wide[0]) * 3];
+    SendMessageTimeoutW(window, WM_GETTEXT, sizeof(wide) / sizeof(wide[0]), (LPARAM)wide,
+                        SMTO_ABORTIFHUNG, kWaitLimit, NULL);
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof(utf8), NULL, NULL);
+    printf("%s\t", label);
+    for (int i = 0; i + 1 < length; ++i) {
+        const char* escape = EscapeOf(utf8[i]);
+        if (escape != NULL) {
+            fputs(escape, stdout);
+        } else {
+            putchar(utf8[i]);
+        }
+    }
+    putchar('\n');
+}
+
+static int PrintTexts(HWND dialog) {
+    int rightToLeft = (GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    printf("direction\t%s\n", rightToLeft ? "RTL" : "LTR");
+    PrintText("title", dialog);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char id[16];
+        snprintf(id, sizeof(id), "%u", (unsigned)(WORD)GetDlgCtrlID(child));
+        PrintText(id, child);
+    }
+    return fflush(stdout) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         return 1;
@@ -100,6 +150,9 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "capture") == 0 && argc >= 4) {
         return CaptureWindow(dialog, argv[3]);
+    }
+    if (strcmp(argv[1], "texts") == 0) {
+        return PrintTexts(dialog);
     }
     return 0;
 }

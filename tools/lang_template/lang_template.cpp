@@ -11,7 +11,9 @@
 //                                    listing LIST, with the entries in the template's
 //                                    order and form
 // A language file is written in the ANSI code page of the system the tool runs
-// as (scripts/lang runs it so); the listings are UTF-8.
+// as (scripts/lang runs it so); the listings are UTF-8. Ends with status 1 when a
+// text has characters that the code page lacks, 2 when a file cannot be read or
+// written.
 #include <windows.h>
 
 #include <stdio.h>
@@ -36,6 +38,9 @@ const char kTemplateHeader[] =
 const char kTranslationHeader[] =
     "Language file of uninstall.exe in code page %u. The line above each entry names\r\n"
     "the text it translates. \\n \\r \\t \\\" \\\\ are escapes.\r\n";
+const int kTextFault = 1;
+const int kFileFault = 2;
+
 const char kMarkerLine[] = "***messages***\r\n";
 const char kListingHeading[] = "# key\trole\tlabel\toriginal\tline\ttranslation\n";
 // The value a template gives a size entry: the dialog as it is.
@@ -95,7 +100,7 @@ int WriteTemplate(const std::vector<ProgramText>& texts, const char* name) {
                 "A template holds the Chinese originals, in code page %u; for a file of "
                 "another code page make a gettext catalogue (scripts/lang po)\n",
                 kKeyCodePage);
-        return 1;
+        return kFileFault;
     }
     std::vector<TextInFile> entries;
     for (const ProgramText& text : texts) {
@@ -103,7 +108,7 @@ int WriteTemplate(const std::vector<ProgramText>& texts, const char* name) {
             TextInFile{&text, true, text.original, true,
                        text.role == TextRole::SizeEntry ? kUnscaledSizeEntry : text.original});
     }
-    return WriteLanguageFile(name, kTemplateHeader, entries) ? 0 : 1;
+    return WriteLanguageFile(name, kTemplateHeader, entries) ? 0 : kFileFault;
 }
 
 // A language file's translation of a text, as the program reads it, in UTF-8.
@@ -112,16 +117,16 @@ struct Translation {
     std::string text;
 };
 
-// The translation of each text that the language file holds, by key; false when one is not
-// written in this system's code page.
-bool ReadLanguageFile(const std::vector<ProgramText>& texts, const char* name,
-                      std::map<std::string, Translation>& translations) {
+// The translation of each text that the language file holds, by key; a fault when the file
+// cannot be read or a text is not written in this system's code page.
+int ReadLanguageFile(const std::vector<ProgramText>& texts, const char* name,
+                     std::map<std::string, Translation>& translations) {
     std::string bytes;
     char path[kPathSize];
     if (!ReadFileBytes(name, bytes) ||
         GetFullPathNameA(name, sizeof(path), path, nullptr) >= sizeof(path)) {
         fprintf(stderr, "%s cannot be read\n", name);
-        return false;
+        return kFileFault;
     }
     CodePageCharacters characters = ReadCodePageCharacters(GetACP());
     LanguageFileCheck check(bytes, texts, characters);
@@ -129,7 +134,7 @@ bool ReadLanguageFile(const std::vector<ProgramText>& texts, const char* name,
     language.Load(path);
     std::vector<char> value(kSectionAllocation);
     std::set<std::string> keys;
-    bool read = true;
+    int status = 0;
     for (const ProgramText& text : texts) {
         std::string key = KeyOf(text);
         keys.insert(key);
@@ -145,7 +150,7 @@ bool ReadLanguageFile(const std::vector<ProgramText>& texts, const char* name,
                 "%s:%d: the text of %s is not written in code page %u: see scripts/lang "
                 "check\n",
                 name, line, text.label.c_str(), GetACP());
-            read = false;
+            status = kTextFault;
         }
     }
     for (const auto& entry : check.EntryLines()) {
@@ -154,19 +159,22 @@ bool ReadLanguageFile(const std::vector<ProgramText>& texts, const char* name,
                    entry.second, entry.first.c_str());
         }
     }
-    return read;
+    return status;
 }
 
 int WriteListing(const std::vector<ProgramText>& texts, const char* languageFile,
                  const char* name) {
     std::map<std::string, Translation> translations;
-    if (languageFile != nullptr && !ReadLanguageFile(texts, languageFile, translations)) {
-        return 1;
+    if (languageFile != nullptr) {
+        int status = ReadLanguageFile(texts, languageFile, translations);
+        if (status != 0) {
+            return status;
+        }
     }
     FILE* out = fopen(name, "wb");
     if (out == nullptr) {
         fprintf(stderr, "%s cannot be written\n", name);
-        return 1;
+        return kFileFault;
     }
     fputs(kListingHeading, out);
     for (const ProgramText& text : texts) {
@@ -181,7 +189,7 @@ int WriteListing(const std::vector<ProgramText>& texts, const char* languageFile
                 ListingField(text.label).c_str(), ListingField(original).c_str(), translation.line,
                 ListingField(translation.text).c_str());
     }
-    return fclose(out) == 0 ? 0 : 1;
+    return fclose(out) == 0 ? 0 : kFileFault;
 }
 
 int WriteTranslatedFile(const std::vector<ProgramText>& texts, const char* listing,
@@ -191,7 +199,7 @@ int WriteTranslatedFile(const std::vector<ProgramText>& texts, const char* listi
     int errorLine = 0;
     if (!ReadFileBytes(listing, bytes) || !ReadTranslations(bytes, translations, errorLine)) {
         fprintf(stderr, "%s:%d: not a listing of translations\n", listing, errorLine);
-        return 1;
+        return kFileFault;
     }
     int status = 0;
     std::vector<TextInFile> entries;
@@ -206,7 +214,7 @@ int WriteTranslatedFile(const std::vector<ProgramText>& texts, const char* listi
             if (!entry.hasValue) {
                 printf("%s: %s (key %s): code page %u has no %s: the entry is left out\n", name,
                        text.label.c_str(), key.c_str(), GetACP(), missing.c_str());
-                status = 1;
+                status = kTextFault;
             }
             translations.erase(translation);
         }
@@ -215,11 +223,11 @@ int WriteTranslatedFile(const std::vector<ProgramText>& texts, const char* listi
     for (const auto& stray : translations) {
         printf("%s: the key %s matches no text of the program: left out\n", listing,
                stray.first.c_str());
-        status = 1;
+        status = kTextFault;
     }
     char header[sizeof(kTranslationHeader) + 16];
     FormatText(header, sizeof(header), kTranslationHeader, GetACP());
-    return WriteLanguageFile(name, header, entries) ? status : 1;
+    return WriteLanguageFile(name, header, entries) ? status : kFileFault;
 }
 
 int Usage() {
@@ -240,7 +248,7 @@ int main(int argc, char** argv) {
         return Usage();
     }
     if (!PrepareToReadProgramTexts()) {
-        return 1;
+        return kFileFault;
     }
     std::vector<ProgramText> texts = ReadProgramTexts(GetModuleHandleA(nullptr));
     if (list) {
