@@ -10,9 +10,11 @@
 #include "lang/language_resources.h"
 #include "lang/message_format.h"
 #include "lang/messages.h"
+#include "registry/registry.h"
 #include "setup/done_dialog.h"
 #include "setup/setup_dialog.h"
 #include "support/run_log.h"
+#include "support/run_outcome.h"
 #include "support/system.h"
 #include "support/system_library.h"
 #include "support/text.h"
@@ -21,6 +23,8 @@
 namespace {
 
 const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up script exit
+// The setup and the uninstall change the same keys and files: one at a time.
+const char kRunLockName[] = "Vexlor setup and uninstall";
 const int kNoticeSize = 512;
 // The log's place when "/log" names none: in the temp folder.
 const char kDefaultLogName[] = "Vexlor uninstall.log";
@@ -43,14 +47,12 @@ void ShowRemovalNotice() {
     CopyText(notice, sizeof(notice), GetMessageText(MSG_UNINSTALL_DONE));
     AppendText(notice, sizeof(notice), "\n");
     AppendText(notice, sizeof(notice), pathLine);
-    MessageBoxA(nullptr, notice, GetMessageText(MSG_UNINSTALL_CAPTION),
-                MB_ICONINFORMATION | MB_SETFOREGROUND);
+    ShowMessage(notice, MB_ICONINFORMATION);
 }
 
 // The switches and the exit codes, for those who start the program by hand.
 void ShowHelp() {
-    MessageBoxA(nullptr, GetMessageText(MSG_HELP_TEXT), GetMessageText(MSG_UNINSTALL_CAPTION),
-                MB_ICONINFORMATION | MB_SETFOREGROUND);
+    ShowMessage(GetMessageText(MSG_HELP_TEXT), MB_ICONINFORMATION);
 }
 
 void OnImmediateSwitch(SwitchKind kind) {
@@ -112,6 +114,16 @@ void RunSetup() {
     }
     OleUninitialize();
     DeleteObject(BoldFont);
+    FlushWrittenRoots();
+}
+
+// A second setup or uninstall while one runs changes nothing.
+void RefuseSecondRun() {
+    LogLine("not run        another setup or uninstall of Vexlor is running");
+    if (!SilentMode) {
+        ShowMessage(GetMessageText(MSG_ALREADY_RUNNING), MB_ICONEXCLAMATION);
+    }
+    SetRunExitCode(ERROR_INSTALL_ALREADY_RUNNING);
 }
 
 }  // namespace
@@ -123,16 +135,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     CommandLine switches = ParseCommandLine(commandLine, OnImmediateSwitch);
     SilentMode = switches.silentMode;
     StartLog(switches, commandLine);
-    // Only the uninstall reports by its exit code: Vexlor's installer, which
-    // starts the setup, may take anything else as its own failure.
-    int exitCode = ERROR_SUCCESS;
-    if (switches.setupMode) {
+    // Only the uninstall reports by its exit code, and the setup refused as a
+    // second run: Vexlor's installer, which starts the setup, may take anything
+    // else as its own failure.
+    const bool uninstall = switches.switchCount == 0;
+    if ((switches.setupMode || uninstall) && !TakeRunLock(kRunLockName)) {
+        RefuseSecondRun();
+    } else if (switches.setupMode) {
         RunSetup();
+    } else if (uninstall) {
+        RunUninstall();
     }
-    if (switches.switchCount == 0) {
-        exitCode = RunUninstall();
-    }
-    LogLine("exit code      %d", exitCode);
+    LogLine("exit code      %d", RunExitCode());
     CloseRunLog();
-    return exitCode;
+    return RunExitCode();
 }

@@ -34,3 +34,8 @@ const char* GetMessageText(int id) {
     }
     return buffer;
 }
+
+int ShowMessage(const char* text, unsigned int style) {
+    return MessageBoxA(nullptr, text, GetMessageText(MSG_UNINSTALL_CAPTION),
+                       style | MB_SETFOREGROUND);
+}

@@ -8,4 +8,8 @@
 // hold up to eight results at once and copies one it keeps longer.
 const char* GetMessageText(int id);
 
+// A message box of the program: no owner, the caption message 5104, brought to
+// the foreground; style adds the buttons and the icon. The button chosen.
+int ShowMessage(const char* text, unsigned int style);
+
 #endif

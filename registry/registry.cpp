@@ -1,6 +1,7 @@
 #include "registry/registry.h"
 
 #include "support/changes.h"
+#include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "support/strings.h"
@@ -9,6 +10,33 @@ const char kSettingsKey[] = "Software\\Vexlor";
 
 // Keys deleted by the current pass of DeleteRegTree.
 static int DeletedInPass = 0;
+
+// The roots that the run changed, in the order of kFlushedRoots.
+static const HKEY kFlushedRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+static bool RootWritten[sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0])] = {};
+
+void NoteRootWritten(HKEY root) {
+    for (size_t i = 0; i < sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0]); ++i) {
+        if (kFlushedRoots[i] == root) {
+            RootWritten[i] = true;
+        }
+    }
+}
+
+// Every change of a key or value is reported here.
+static void NoteKeyChange(Change change, const char* fullName, const char* valueName, HKEY root) {
+    NoteRootWritten(root);
+    NoteChange(change, fullName, valueName, root);
+}
+
+void FlushWrittenRoots() {
+    for (size_t i = 0; i < sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0]); ++i) {
+        if (RootWritten[i] && RegFlushKey(kFlushedRoots[i]) == ERROR_SUCCESS) {
+            RootWritten[i] = false;
+            LogLine("flushed        %s", RootName(kFlushedRoots[i]));
+        }
+    }
+}
 
 bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName) {
     if (TextLength(keyPath) > kMaxKeyPath) {
@@ -31,7 +59,7 @@ static HKEY CreateKeyForWrite(HKEY root, const char* keyPath, char* fullName) {
         return nullptr;
     }
     if (disposition == REG_CREATED_NEW_KEY) {
-        NoteChange(Change::KeyCreated, fullName, nullptr, root);
+        NoteKeyChange(Change::KeyCreated, fullName, nullptr, root);
     }
     return key;
 }
@@ -43,7 +71,7 @@ static bool WriteValue(HKEY key, HKEY root, const char* fullName, const char* va
         ERROR_SUCCESS) {
         return false;
     }
-    NoteChange(Change::ValueSet, fullName, valueName, root);
+    NoteKeyChange(Change::ValueSet, fullName, valueName, root);
     return true;
 }
 
@@ -157,7 +185,7 @@ void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName) {
     if (MakeKeyPath(root, keyPath, fullName) &&
         RegOpenKeyExA(root, fullName, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
         if (RegDeleteValueA(key, valueName) == ERROR_SUCCESS) {
-            NoteChange(Change::ValueDeleted, fullName, valueName, root);
+            NoteKeyChange(Change::ValueDeleted, fullName, valueName, root);
         }
         CloseKey(key);
     }
@@ -168,7 +196,7 @@ static bool DeleteKey(HKEY root, const char* fullName) {
     if (RegDeleteKeyA(root, fullName) != ERROR_SUCCESS) {
         return false;
     }
-    NoteChange(Change::KeyDeleted, fullName, nullptr, root);
+    NoteKeyChange(Change::KeyDeleted, fullName, nullptr, root);
     return true;
 }
 

@@ -14,6 +14,14 @@ extern const char kSettingsKey[];
 
 bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName);
 
+// Both families write the registry back to the disk lazily: a power cut may
+// lose a change that an older one on the disk depends on. FlushWrittenRoots
+// writes back each root that the run changed, and logs it; the system's own
+// writes on the program's behalf (deletions at the next restart) are noted
+// with NoteRootWritten.
+void FlushWrittenRoots();
+void NoteRootWritten(HKEY root);
+
 void SetRegString(HKEY root, const char* keyPath, const char* valueName, const char* text);
 void SetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD number);
 void SetRegBinary(HKEY root, const char* keyPath, const char* valueName, const void* bytes,

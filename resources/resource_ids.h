@@ -19,9 +19,11 @@
 #define MSG_SHORTCUT_DESCRIPTION 5113
 #define MSG_RESTART_NEEDED 5114
 #define MSG_HELP_TEXT 5115
+#define MSG_UNINSTALL_UNFINISHED 5116
+#define MSG_ALREADY_RUNNING 5117
 // The range of the messages: the tools and tests enumerate every id in it.
 #define MSG_FIRST MSG_DISPLAY_NAME
-#define MSG_LAST MSG_HELP_TEXT
+#define MSG_LAST MSG_ALREADY_RUNNING
 
 // The help button of the setup and context-items dialogs.
 #define IDC_HELP_BUTTON 9

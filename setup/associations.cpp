@@ -4,6 +4,7 @@
 
 #include "registry/registry.h"
 #include "setup/archive_types.h"
+#include "support/file.h"
 #include "support/file_changes.h"
 #include "support/run_log.h"
 #include "support/system.h"
@@ -221,15 +222,34 @@ void ClaimVolumes() {
                   [](const ExtensionKeys& keys) { TakeExtension(keys, kArchiveProgId, true); });
 }
 
-// Writes the template file beside the program unless something of that name is
-// there already; the New menu entry names the file either way.
+// True when the file holds the template's first bytes and fewer than all: an
+// older setup that was cut off while it wrote the file in place left it so.
+bool IsPieceOfTemplate(const char* path, const NewMenuTemplate& entry) {
+    File file;
+    if (!file.OpenExisting(path, nullptr, true, false)) {
+        return false;
+    }
+    unsigned char bytes[kTemplateReadSize];
+    int count = file.Read(bytes, sizeof(bytes));
+    return count >= 0 && static_cast<DWORD>(count) < entry.size &&
+           memcmp(bytes, entry.bytes, count) == 0;
+}
+
+// True when the template file is to be written: it is missing, or a piece of
+// it. Anything else of that name is the user's and stays.
+bool NeedsTemplateFile(const char* path, const NewMenuTemplate& entry) {
+    return !FileExists(path) || IsPieceOfTemplate(path, entry);
+}
+
+// Writes the template file beside the program, whole or not at all, where it is
+// needed; the New menu entry names the file either way.
 void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) {
     char path[kPathSize];
     if (!PathBesideProgram(entry.fileName, path, sizeof(path))) {
         return;
     }
-    if (!FileExists(path)) {
-        WriteWholeFile(path, entry.bytes, static_cast<int>(entry.size));
+    if (NeedsTemplateFile(path, entry)) {
+        ReplaceFileContents(path, entry.bytes, static_cast<int>(entry.size));
     }
     SetRegString(HKEY_CLASSES_ROOT, shellNewKey, kFileNameValue, path);
 }
@@ -258,6 +278,17 @@ bool SetNewMenuEntryAside(const ExtensionKeys& keys) {
     SetSettingDword(keys.record, kNewMenuValue, 1);
     DeleteRegTree(HKEY_CLASSES_ROOT, keys.shellNew);
     return true;
+}
+
+// A setup cut off while it wrote a template file left it beside its place: the
+// setup finishes it, the uninstall finds only the listed name to remove.
+void RecoverTemplateFiles() {
+    for (const NewMenuTemplate& entry : kNewMenuTemplates) {
+        char path[kPathSize];
+        if (PathBesideProgram(entry.fileName, path, sizeof(path))) {
+            RecoverReplacedFile(path);
+        }
+    }
 }
 
 void InstallNewMenuEntry(const NewMenuTemplate& entry, const ExtensionKeys& keys) {
@@ -439,6 +470,7 @@ bool HandBackVolumes(const ExtensionKeys& vxaKeys) {
 
 bool ApplyAssociations(const SetupOptions& options) {
     StoreTemplateFirstBytes();
+    RecoverTemplateFiles();
     bool changed = false;
     for (int row = 0; row < kArchiveTypeCount; ++row) {
         char extension[kExtensionSize];

@@ -104,6 +104,8 @@ void ApplyProgramLink(IMalloc* allocator, const ProgramLink& place, const SetupO
     if (!LocateInFolder(allocator, place.folder, kLinkFile, linkPath, kPathSize)) {
         return;
     }
+    // A setup cut off while it wrote the link left it beside its place.
+    RecoverReplacedFile(linkPath);
     if (!options.Flags[place.flag]) {
         RemoveFile(linkPath);
     } else if (programPath[0] != '\0' && !(place.keepExisting && FileExists(linkPath))) {
@@ -172,38 +174,58 @@ void ApplyShortcuts(const SetupOptions& options, char* programToStart) {
     allocator->Release();
 }
 
-bool CreateShortcut(const char* target, const char* linkPath, const char* description) {
+namespace {
+
+struct LinkContents {
+    const char* target;
+    const char* description;
+};
+
+// Saves the link through the shell's link object and flushes it.
+bool SaveLink(const char* path, const void* contents) {
+    const LinkContents& link = *static_cast<const LinkContents*>(contents);
     WCHAR widePath[MAX_PATH];
     // Fails when the path does not fit: such a link is never saved under a cut name.
-    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, linkPath, -1, widePath, MAX_PATH) == 0) {
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, widePath, MAX_PATH) == 0) {
         return false;
     }
-    IShellLinkA* link = nullptr;
+    IShellLinkA* shellLink = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link)))) {
+                                reinterpret_cast<void**>(&shellLink)))) {
         return false;
     }
-    link->SetPath(target);
-    if (description != nullptr) {
-        link->SetDescription(description);
+    shellLink->SetPath(link.target);
+    if (link.description != nullptr) {
+        shellLink->SetDescription(link.description);
     }
     bool saved = false;
     IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         saved = SUCCEEDED(file->Save(widePath, TRUE));
         file->Release();
     }
-    link->Release();
-    if (saved) {
-        NoteChange(Change::FileWritten, linkPath);
+    shellLink->Release();
+    if (!saved || !FlushFile(path)) {
+        return false;
     }
-    return saved;
+    NoteChange(Change::FileWritten, path);
+    return true;
+}
+
+}  // namespace
+
+// Written beside its place and moved in: a link in place is always whole, and
+// the desktop's, which a later setup keeps, never stays a piece.
+bool CreateShortcut(const char* target, const char* linkPath, const char* description) {
+    const LinkContents contents = {target, description};
+    return ReplaceFileWith(linkPath, SaveLink, &contents);
 }
 
 bool RemoveGroup(const char* groupPath) {
     for (const GroupShortcut& shortcut : kGroupShortcuts) {
         char linkPath[kPathSize];
         if (GroupLinkPath(groupPath, shortcut, linkPath)) {
+            RecoverReplacedFile(linkPath);
             RemoveFile(linkPath);
         }
     }

@@ -14,6 +14,7 @@ enum class Change {
     KeyDeleted,
     ValueSet,
     ValueDeleted,
+    FileCreated,  // empty as yet: the file's contents follow
     FileWritten,
     FileDeleted,
     FolderCreated,
@@ -21,6 +22,7 @@ enum class Change {
     AttributesCleared,
     FileMoved,          // detail: the new name
     DeletionScheduled,  // at the next restart
+    ScriptStarted,      // the clean-up script, which finishes the uninstall
 };
 
 // name: a file's full name, or a key's path under root (root is null for files);

@@ -109,13 +109,14 @@ bool WriteWholeFile(const char* path, const FilePiece* pieces, int count) {
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
+    NoteChange(Change::FileCreated, path);
     bool written = true;
     for (int i = 0; i < count && written; ++i) {
         DWORD done = 0;
-        written =
-            WriteFile(file, pieces[i].bytes, static_cast<DWORD>(pieces[i].size), &done, nullptr) &&
-            done == static_cast<DWORD>(pieces[i].size);
+        DWORD size = static_cast<DWORD>(pieces[i].size);
+        written = WriteFile(file, pieces[i].bytes, size, &done, nullptr) && done == size;
     }
+    written = written && FlushFileBuffers(file);
     written = CloseHandle(file) && written;
     if (written) {
         NoteChange(Change::FileWritten, path);
@@ -128,14 +129,38 @@ bool WriteWholeFile(const char* path, const void* bytes, int size) {
     return WriteWholeFile(path, &piece, 1);
 }
 
-bool ReplaceFileContents(const char* path, const char* text) {
+bool FlushFile(const char* path) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool flushed = FlushFileBuffers(file) != FALSE;
+    return CloseHandle(file) && flushed;
+}
+
+bool ReplaceFileWith(const char* path, FileWriter write, const void* contents) {
     BesideNames names;
     if (!MakeBesideNames(path, names)) {
         return false;
     }
     // What an earlier run left while writing may be a piece only.
     RemoveIfPresent(names.writing);
-    return WriteWholeFile(names.writing, text, TextLength(text)) && PutInPlace(path, names);
+    if (!write(names.writing, contents)) {
+        RemoveIfPresent(names.writing);
+        return false;
+    }
+    return PutInPlace(path, names);
+}
+
+bool ReplaceFileContents(const char* path, const void* bytes, int size) {
+    const FilePiece piece = {bytes, size};
+    return ReplaceFileWith(
+        path,
+        [](const char* writing, const void* contents) {
+            return WriteWholeFile(writing, static_cast<const FilePiece*>(contents), 1);
+        },
+        &piece);
 }
 
 // The old file is moved aside only once the new contents are whole, so with

@@ -17,17 +17,27 @@ struct FilePiece {
     int size;
 };
 
-// Creates or replaces the file with these pieces, one after the other.
+// Creates or replaces the file with these pieces, one after the other, and
+// flushes it to the disk before it is closed. Reports the file created (empty
+// as yet) and, once it is whole, written.
 bool WriteWholeFile(const char* path, const FilePiece* pieces, int count);
 bool WriteWholeFile(const char* path, const void* bytes, int size);
+// Flushes a file that another party wrote (the shell's link object, say) to
+// the disk.
+bool FlushFile(const char* path);
 
 // Replaces the file's contents so that at every moment one whole file, the old
-// or the new, holds what it held: the new contents are written beside it, and
-// only once they are whole is the old file moved aside and the new one put in
-// its place. A run cut off in between leaves names beside the file, from which
-// RecoverReplacedFile restores a whole file in its place and then removes them;
-// call it before the file is read for new contents.
-bool ReplaceFileContents(const char* path, const char* text);
+// or the new, holds what it held: the new contents are written beside it and
+// flushed, and only once they are whole is the old file moved aside and the
+// new one put in its place. A run cut off in between leaves names beside the
+// file, from which RecoverReplacedFile restores a whole file in its place and
+// then removes them; call it before the file is read for new contents, or
+// removed.
+bool ReplaceFileContents(const char* path, const void* bytes, int size);
+// The same for contents that write puts into the file it is given, whole and
+// flushed; false when it could not.
+typedef bool (*FileWriter)(const char* path, const void* contents);
+bool ReplaceFileWith(const char* path, FileWriter write, const void* contents);
 void RecoverReplacedFile(const char* path);
 
 #endif

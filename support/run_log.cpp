@@ -20,6 +20,7 @@ const ChangeWords kChangeWords[] = {
     {Change::KeyDeleted, "key deleted", ""},
     {Change::ValueSet, "value set", ""},
     {Change::ValueDeleted, "value deleted", ""},
+    {Change::FileCreated, "file created", ""},
     {Change::FileWritten, "file written", ""},
     {Change::FileDeleted, "file deleted", ""},
     {Change::FolderCreated, "folder created", ""},
@@ -27,14 +28,15 @@ const ChangeWords kChangeWords[] = {
     {Change::AttributesCleared, "attributes off", ""},
     {Change::FileMoved, "moved", ""},
     {Change::DeletionScheduled, "scheduled", " (deleted at the next restart)"},
+    {Change::ScriptStarted, "script started", ""},
 };
 
-struct RootName {
+struct NamedRoot {
     HKEY root;
     const char* name;
 };
 
-const RootName kRootNames[] = {
+const NamedRoot kRootNames[] = {
     {HKEY_CLASSES_ROOT, "HKCR"},
     {HKEY_CURRENT_USER, "HKCU"},
     {HKEY_LOCAL_MACHINE, "HKLM"},
@@ -52,15 +54,6 @@ const ChangeWords& WordsOf(Change change) {
     return kOtherChange;
 }
 
-const char* NameOf(HKEY root) {
-    for (const RootName& entry : kRootNames) {
-        if (entry.root == root) {
-            return entry.name;
-        }
-    }
-    return "HKEY";
-}
-
 void WriteLine(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -75,6 +68,15 @@ void WriteLine(const char* text) {
 }
 
 }  // namespace
+
+const char* RootName(HKEY root) {
+    for (const NamedRoot& entry : kRootNames) {
+        if (entry.root == root) {
+            return entry.name;
+        }
+    }
+    return "HKEY";
+}
 
 bool OpenRunLog(const char* path) {
     CloseRunLog();
@@ -118,10 +120,10 @@ void LogChange(Change change, const char* name, const char* detail, HKEY root) {
     if (root != nullptr) {
         // The empty value name is the key's default value.
         if (detail != nullptr) {
-            LogLine("%-14s %s\\%s [%s]%s", words.words, NameOf(root), name,
+            LogLine("%-14s %s\\%s [%s]%s", words.words, RootName(root), name,
                     detail[0] != '\0' ? detail : "(default)", words.after);
         } else {
-            LogLine("%-14s %s\\%s%s", words.words, NameOf(root), name, words.after);
+            LogLine("%-14s %s\\%s%s", words.words, RootName(root), name, words.after);
         }
     } else if (detail != nullptr) {
         LogLine("%-14s %s -> %s%s", words.words, name, detail, words.after);

@@ -20,6 +20,8 @@ void CloseRunLog();
 
 // One line of the program's own format; nothing happens without a log.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "HKCR", "HKCU", "HKLM", as the log names a root.
+const char* RootName(HKEY root);
 // The line for a change (see NoteChange).
 void LogChange(Change change, const char* name, const char* detail, HKEY root);
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "support/changes.h"
+#include "support/characters.h"
 #include "support/file_changes.h"
 #include "support/run_log.h"
 #include "support/strings.h"
@@ -24,16 +26,18 @@ bool JoinScriptPath(const char* tempFolder, char* path, int size) {
 // The paths as the script names them, in the interpreter's code page.
 struct InterpreterPaths {
     char program[kPathSize];
+    char list[kPathSize];
     char folder[kPathSize];
     char script[kPathSize];
 };
 
 // The script does not exist yet, so its temp folder is converted and the plain
-// name appended.
-bool GetInterpreterPaths(const char* programPath, const char* folderPath, const char* tempFolder,
-                         InterpreterPaths& converted) {
+// name appended. The list exists while the script is written.
+bool GetInterpreterPaths(const char* programPath, const char* listPath, const char* folderPath,
+                         const char* tempFolder, InterpreterPaths& converted) {
     char temp[kPathSize];
     return ToInterpreterPath(programPath, converted.program, sizeof(converted.program)) &&
+           ToInterpreterPath(listPath, converted.list, sizeof(converted.list)) &&
            ToInterpreterPath(folderPath, converted.folder, sizeof(converted.folder)) &&
            ToInterpreterPath(tempFolder, temp, sizeof(temp)) &&
            JoinScriptPath(temp, converted.script, sizeof(converted.script));
@@ -59,10 +63,24 @@ bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
     return WriteWholeFile(scriptPath, pieces, kScriptRetryCount + 2);
 }
 
-bool StartScript(const char* scriptPath) {
+// The interpreter that COMSPEC names; error receives why there is none.
+bool FindInterpreter(char* interpreter, int size, DWORD& error) {
+    DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, static_cast<DWORD>(size));
+    if (length == 0) {
+        error = GetLastError();
+        return false;
+    }
+    if (length >= static_cast<DWORD>(size)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    return true;
+}
+
+// error receives why the interpreter could not be started.
+bool StartScript(const char* scriptPath, DWORD& error) {
     char interpreter[kPathSize] = {};
-    DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, sizeof(interpreter));
-    if (length == 0 || length >= sizeof(interpreter)) {
+    if (!FindInterpreter(interpreter, sizeof(interpreter), error)) {
         return false;
     }
     // Quoted, so that an interpreter path with blanks cannot start a planted
@@ -70,6 +88,7 @@ bool StartScript(const char* scriptPath) {
     char commandLine[kScriptCommandSize];
     if (!FormatText(commandLine, sizeof(commandLine), "\"%s\" /c \"%s\"", interpreter,
                     scriptPath)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
         return false;
     }
 
@@ -81,8 +100,10 @@ bool StartScript(const char* scriptPath) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = SW_HIDE;
     } else {
-        nul =
-            CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        // Handles passed as the standard ones must be inheritable.
+        SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+        nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0,
+                          nullptr);
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nul;
         startup.hStdOutput = nul;
@@ -96,9 +117,11 @@ bool StartScript(const char* scriptPath) {
     bool started = CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
                                   ntFamily ? 0 : DETACHED_PROCESS, nullptr, nullptr, &startup,
                                   &process) != FALSE;
+    error = started ? ERROR_SUCCESS : GetLastError();
     if (started) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+        NoteChange(Change::ScriptStarted, scriptPath);
     }
     if (nul != INVALID_HANDLE_VALUE) {
         CloseHandle(nul);
@@ -108,7 +131,7 @@ bool StartScript(const char* scriptPath) {
 
 }  // namespace
 
-bool WriteAndStartCleanupScript(const char* programPath) {
+bool WriteAndStartCleanupScript(const char* programPath, const char* listPath) {
     char folderPath[kPathSize];
     char tempFolder[kPathSize];
     char scriptPath[kPathSize];
@@ -116,16 +139,22 @@ bool WriteAndStartCleanupScript(const char* programPath) {
     if (!GetCurrentFolder(folderPath, sizeof(folderPath)) ||
         !GetTempFolder(tempFolder, sizeof(tempFolder)) ||
         !JoinScriptPath(tempFolder, scriptPath, sizeof(scriptPath)) ||
-        !GetInterpreterPaths(programPath, folderPath, tempFolder, converted)) {
+        !GetInterpreterPaths(programPath, listPath, folderPath, tempFolder, converted)) {
         LogLine("script failed  (no form of the paths for the command interpreter)");
         return false;
     }
-    CleanupScriptPaths paths = {converted.program, converted.folder, converted.script};
+    CleanupScriptPaths paths = {converted.program, converted.list, converted.folder,
+                                converted.script};
     if (!WriteScript(scriptPath, paths)) {
         LogLine("script failed  %s (cannot be written)", scriptPath);
         return false;
     }
-    LogLine(StartScript(scriptPath) ? "script started %s" : "script failed  %s (cannot be started)",
-            scriptPath);
+    DWORD error = ERROR_SUCCESS;
+    if (!StartScript(scriptPath, error)) {
+        LogLine("script failed  %s (cannot be started, error %lu)", scriptPath, error);
+        // Nothing would ever run it.
+        RemoveFile(scriptPath);
+        return false;
+    }
     return true;
 }

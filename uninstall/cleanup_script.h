@@ -7,9 +7,11 @@
 // The script's name in the temp folder.
 extern const char kCleanupScriptName[];
 
-// programPath: the program's own full path. The current directory must be the
-// installation folder; ".." becomes the current directory before the start.
-// True when the script was written.
-bool WriteAndStartCleanupScript(const char* programPath);
+// programPath: the program's own full path; listPath: the list of installed
+// files, which the script removes before the folder. The current directory
+// must be the installation folder; ".." becomes the current directory before
+// the start. True when the script was started; a script that was written but
+// could not be started is removed again, and the log says why.
+bool WriteAndStartCleanupScript(const char* programPath, const char* listPath);
 
 #endif

@@ -8,6 +8,7 @@ const char kStartFormatNt[] = "\"%s\" /wait\r\n";
 const char kStartFormat9x[] = "start /wait \"%s\" /wait\r\n";
 const char kRetryFormat[] =
     "del \"%s\"\r\n"
+    "del \"%s\"\r\n"
     "rd \"%s\"\r\n"
     "if not exist \"%s\" goto done\r\n";
 const char kEndFormat[] =
@@ -46,12 +47,14 @@ bool BuildScriptStart(char* dest, int size, const char* programPath, bool ntFami
 
 bool BuildScriptRetryBlock(char* dest, int size, const CleanupScriptPaths& paths) {
     char program[kScriptPathSize];
+    char list[kScriptPathSize];
     char folder[kScriptPathSize];
     if (!EscapeScriptPath(program, sizeof(program), paths.programPath) ||
+        !EscapeScriptPath(list, sizeof(list), paths.listPath) ||
         !EscapeScriptPath(folder, sizeof(folder), paths.folderPath)) {
         return false;
     }
-    return FormatText(dest, size, kRetryFormat, program, folder, program);
+    return FormatText(dest, size, kRetryFormat, program, list, folder, program);
 }
 
 bool BuildScriptEnd(char* dest, int size, const CleanupScriptPaths& paths) {

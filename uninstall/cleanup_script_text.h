@@ -8,14 +8,15 @@
 
 // A path of up to kPathSize-1 bytes with every "%" doubled.
 const int kScriptPathSize = 2 * kPathSize;
-// Room for a piece of the script that holds three such paths and its fixed text.
-const int kScriptPieceSize = 3 * kScriptPathSize + 128;
+// Room for a piece of the script that holds four such paths and its fixed text.
+const int kScriptPieceSize = 4 * kScriptPathSize + 128;
 // The retry block is written this many times.
 const int kScriptRetryCount = 5;
 
 // The paths as the script must name them, already in the interpreter's code page.
 struct CleanupScriptPaths {
     const char* programPath;
+    const char* listPath;  // the list of installed files, which goes before the folder
     const char* folderPath;
     const char* scriptPath;
 };
@@ -29,7 +30,8 @@ bool EscapeScriptPath(char* dest, int size, const char* path);
 // (at least kScriptPieceSize bytes) and returns false when a path does not fit,
 // in which case no script must be written.
 bool BuildScriptStart(char* dest, int size, const char* programPath, bool ntFamily);
-// The three lines that try to delete the program file and remove the folder.
+// The four lines that try to delete the program file and the list of
+// installed files and to remove the folder.
 bool BuildScriptRetryBlock(char* dest, int size, const CleanupScriptPaths& paths);
 // The last three lines: the notice when the program file survived, then the
 // script deletes itself; no line end after the last line.

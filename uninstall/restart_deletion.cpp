@@ -71,9 +71,10 @@ Recorded ScheduleInWininit(const char* fullName) {
     if (HasRenameLine(text, shortName)) {
         return Recorded::Before;
     }
-    return AddRenameLine(text, sizeof(text), shortName) && ReplaceFileContents(path, text)
-               ? Recorded::Now
-               : Recorded::No;
+    if (!AddRenameLine(text, sizeof(text), shortName)) {
+        return Recorded::No;
+    }
+    return ReplaceFileContents(path, text, TextLength(text)) ? Recorded::Now : Recorded::No;
 }
 
 // True when the operations pending at the next restart delete the name. They
@@ -106,8 +107,12 @@ Recorded ScheduleOnNt(const char* fullName) {
     if (IsPendingDeletion(fullName)) {
         return Recorded::Before;
     }
-    return MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Recorded::Now
-                                                                       : Recorded::No;
+    if (!MoveFileExA(fullName, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        return Recorded::No;
+    }
+    // The system records it in the registry.
+    NoteRootWritten(HKEY_LOCAL_MACHINE);
+    return Recorded::Now;
 }
 
 }  // namespace

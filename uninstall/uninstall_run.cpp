@@ -7,15 +7,17 @@
 #include "lang/language_library.h"
 #include "lang/message_format.h"
 #include "lang/messages.h"
+#include "registry/registry.h"
 #include "support/characters.h"
-#include "support/system.h"
-#include "support/strings.h"
-#include "support/text.h"
-#include "uninstall/cleanup_script.h"
 #include "support/entry_name.h"
 #include "support/file_changes.h"
 #include "support/list_file.h"
 #include "support/run_log.h"
+#include "support/run_outcome.h"
+#include "support/strings.h"
+#include "support/system.h"
+#include "support/text.h"
+#include "uninstall/cleanup_script.h"
 #include "uninstall/remove_registrations.h"
 #include "uninstall/restart_deletion.h"
 
@@ -24,6 +26,8 @@ namespace {
 // The index files the help engine makes beside the help file.
 const char* const kHelpIndexFiles[] = {"vexlor.gid", "vexlor.fts"};
 const int kListMessageSize = 200;
+// The message and the program's path in it.
+const int kUnfinishedMessageSize = kMessageSize + kPathSize;
 // Only these attributes keep an entry from being deleted.
 const DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -124,11 +128,6 @@ void Learn(UninstallRun& run, int line, Removal removal, const char* name, DWORD
     }
     SetState(run, line, removal == Removal::FolderStays ? EntryState::Folder : EntryState::Settled);
     LogOutcome(run, removal, name, error);
-}
-
-int ShowMessage(const char* text, UINT style) {
-    return MessageBoxA(nullptr, text, GetMessageText(MSG_UNINSTALL_CAPTION),
-                       style | MB_SETFOREGROUND);
 }
 
 bool Confirmed() {
@@ -325,16 +324,26 @@ bool StartRun(UninstallRun& run) {
     return true;
 }
 
-int ExitCodeOf(const UninstallRun& run, bool scriptWritten) {
-    if (run.leftBehind || !scriptWritten) {
+int ExitCodeOf(const UninstallRun& run, bool scriptStarted) {
+    if (run.leftBehind || !scriptStarted) {
         return ERROR_INSTALL_FAILURE;
     }
     return run.restartNeeded ? ERROR_SUCCESS_REBOOT_REQUIRED : ERROR_SUCCESS;
 }
 
-}  // namespace
+// Without the clean-up script nothing would remove the program and its
+// folder; with the list kept, running the program again finishes the removal.
+void ReportUnfinished(const UninstallRun& run) {
+    LogLine("unfinished     %s (the list stays: run the program again)", kListName);
+    if (!SilentMode) {
+        char text[kUnfinishedMessageSize];
+        FormatMessageText(text, sizeof(text), GetMessageText(MSG_UNINSTALL_UNFINISHED),
+                          run.programPath);
+        ShowMessage(text, MB_ICONEXCLAMATION);
+    }
+}
 
-int RunUninstall() {
+int Uninstall() {
     UninstallRun run = {};
     if (!StartRun(run)) {
         return ERROR_INSTALL_FAILURE;
@@ -358,11 +367,22 @@ int RunUninstall() {
         ShowMessage(GetMessageText(MSG_RESTART_NEEDED), MB_ICONINFORMATION);
     }
     // The list goes last: as long as it is there, running the uninstall again
-    // finishes what a run that was cut off began.
-    bool scriptWritten = WriteAndStartCleanupScript(run.programPath);
+    // finishes what a run that was cut off began. So what the run changed
+    // reaches the disk before the script, which removes the list too, starts.
+    FlushWrittenRoots();
     char listPath[kPathSize];
-    if (scriptWritten && FormatText(listPath, sizeof(listPath), "%s%s", run.folder, kListName)) {
+    bool scriptStarted = FormatText(listPath, sizeof(listPath), "%s%s", run.folder, kListName) &&
+                         WriteAndStartCleanupScript(run.programPath, listPath);
+    if (scriptStarted) {
         RemoveFile(listPath);
+    } else {
+        ReportUnfinished(run);
     }
-    return ExitCodeOf(run, scriptWritten);
+    return ExitCodeOf(run, scriptStarted);
+}
+
+}  // namespace
+
+void RunUninstall() {
+    SetRunExitCode(Uninstall());
 }

@@ -21,18 +21,15 @@ struct ChangeWords {
     const char* after;
 };
 const ChangeWords kChangeWords[] = {
-    {"key created", ""},
-    {"key deleted", ""},
-    {"value set", ""},
-    {"value deleted", ""},
-    {"file written", ""},
-    {"file deleted", ""},
-    {"folder created", ""},
-    {"folder removed", ""},
-    {"attributes off", ""},
-    {"moved", ""},
-    {"scheduled", " (deleted at the next restart)"},
+    {"key created", ""},    {"key deleted", ""},    {"value set", ""},
+    {"value deleted", ""},  {"file created", ""},   {"file written", ""},
+    {"file deleted", ""},   {"folder created", ""}, {"folder removed", ""},
+    {"attributes off", ""}, {"moved", ""},          {"scheduled", " (deleted at the next restart)"},
+    {"script started", ""},
 };
+// A file that is created empty and then written whole: each one is a kind of
+// its own, so that a stop inside every such file is tried.
+const char kFileCreatedWords[] = "file created";
 // "2026-12-13 04:31:31  ": the time stamp and the two blanks after it.
 const size_t kStampLength = 21;
 // The words are padded to this width, then a blank.
@@ -87,6 +84,9 @@ std::string KindOf(const std::string& change, const Places& places) {
         return change;
     }
     const std::string& name = names[0];
+    if (words == kFileCreatedWords) {
+        return change;
+    }
     if (name.compare(0, 2, "HK") == 0) {
         return name.find("\\.") != std::string::npos ? WithoutExtensions(change)
                                                      : words + " " + name.substr(0, 4);

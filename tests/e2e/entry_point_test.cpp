@@ -193,7 +193,8 @@ const char kEnglishHelp[] =
     "0\tdone\n"
     "3010\tdone once Windows restarts\n"
     "1602\tthe user cancelled the uninstall\n"
-    "1603\tthe uninstall failed, or something could not be removed";
+    "1603\tthe uninstall failed, or something could not be removed\n"
+    "1618\tanother setup or uninstall of Vexlor is running";
 
 std::string BuiltInHelp() {
     for (const harness::BuiltInMessage& message : harness::kBuiltInMessages) {

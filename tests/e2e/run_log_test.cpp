@@ -205,6 +205,39 @@ void ExpectChangesLogged(const RegistryState& before, const RegistryState& after
     }
 }
 
+// The position of the first line that begins with words, or the end.
+size_t FirstLine(const Log& log, const std::string& words) {
+    const std::vector<std::string>& lines = log.Lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].compare(0, words.size(), words) == 0) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+// Each root that the run changed is flushed after its last change and before
+// the line at commit (its log's commit point): what went before reaches the
+// disk first.
+void ExpectFlushedBefore(const Log& log, const std::string& commit) {
+    const std::vector<std::string>& lines = log.Lines();
+    const size_t committed = FirstLine(log, commit);
+    ASSERT_LT(committed, lines.size()) << "no line " << commit << "\n" << Dump(log);
+    for (const char* root : {"HKCR", "HKCU", "HKLM"}) {
+        SCOPED_TRACE(root);
+        const std::string named = std::string(" ") + root + "\\";
+        size_t lastChange = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(named) != std::string::npos) {
+                lastChange = i;
+            }
+        }
+        const size_t flushed = FirstLine(log, std::string("flushed        ") + root);
+        EXPECT_LT(flushed, committed) << Dump(log);
+        EXPECT_GT(flushed, lastChange) << Dump(log);
+    }
+}
+
 // The lines of one run in a log that several runs appended to.
 Log RunLines(const Log& log, int run) {
     std::vector<std::string> lines;
@@ -280,16 +313,24 @@ TEST(RunLogTest, NamesEveryChangeOfASetupAndItsUninstall) {
     EXPECT_TRUE(setupLog.Has("claimed", ".v05 (previous owner: OtherVolume.Part)"))
         << Dump(setupLog);
     const std::string group = uninstall_test::UserGroup();
-    for (const std::string& file :
-         {SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\Vexlor.lnk",
-          SpecialFolder(CSIDL_STARTMENU) + "\\Vexlor.lnk", group + "\\Vexlor.lnk"}) {
-        EXPECT_TRUE(setupLog.Has("file written", file)) << file << "\n" << Dump(setupLog);
+    // Written whole beside their places and moved in.
+    for (const std::string& folder :
+         {SpecialFolder(CSIDL_DESKTOPDIRECTORY), SpecialFolder(CSIDL_STARTMENU), group}) {
+        const std::string link = folder + "\\Vexlor.lnk";
+        const std::string beside = folder + "\\Vexlor.vxn";
+        EXPECT_TRUE(setupLog.Has("file written", beside)) << link << "\n" << Dump(setupLog);
+        EXPECT_TRUE(setupLog.Has("moved", beside + " -> " + link)) << link << "\n"
+                                                                   << Dump(setupLog);
     }
     EXPECT_TRUE(setupLog.Has("folder created", group)) << Dump(setupLog);
     if (harness::CurrentFamily() == harness::Family::Nt) {
-        EXPECT_TRUE(setupLog.Has("file written", installation.PathOf("vxanew.dat")))
+        const std::string beside = installation.PathOf("vxanew.vxn");
+        EXPECT_TRUE(setupLog.Has("file created", beside)) << Dump(setupLog);
+        EXPECT_TRUE(setupLog.Has("file written", beside)) << Dump(setupLog);
+        EXPECT_TRUE(setupLog.Has("moved", beside + " -> " + installation.PathOf("vxanew.dat")))
             << Dump(setupLog);
     }
+    ExpectFlushedBefore(setupLog, "exit code");
 
     ExpectChangesLogged(afterSetup, afterUninstall, uninstallLog);
     EXPECT_TRUE(uninstallLog.Has("handed back", ".zip to OtherZip.Archive")) << Dump(uninstallLog);
@@ -309,8 +350,10 @@ TEST(RunLogTest, NamesEveryChangeOfASetupAndItsUninstall) {
         "skipped", "..\\..\\outside.txt (outside the installation folder, or too long)"))
         << Dump(uninstallLog);
     EXPECT_TRUE(uninstallLog.Has("file written", place.ScriptPath())) << Dump(uninstallLog);
+    EXPECT_TRUE(uninstallLog.Has("script started", place.ScriptPath())) << Dump(uninstallLog);
     EXPECT_TRUE(uninstallLog.Has("file deleted", installation.PathOf("Uninstall.lst")))
         << Dump(uninstallLog);
+    ExpectFlushedBefore(uninstallLog, "script started");
 }
 
 struct PlaceCase {

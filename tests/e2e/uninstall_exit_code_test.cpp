@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
+#include "lang/messages.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ const DWORD kDone = 0;
 const DWORD kDoneAtRestart = 3010;
 const DWORD kCancelled = 1602;
 const DWORD kFailed = 1603;
+const DWORD kAlreadyRunning = 1618;
 
 std::string InstallationName(const char* what) {
     return std::string("exit ") + what + " " + harness::FamilyName(harness::CurrentFamily());
@@ -52,6 +56,7 @@ struct ExitCase {
 
 TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
     std::unique_ptr<HeldFile> held;
+    std::unique_ptr<uninstall_test::HeldRunLock> lock;
     const ExitCase cases[] = {
         {"everything removed",
          [](const Installation& installation, ScriptPlace&) {
@@ -82,6 +87,18 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
              RemoveDirectoryA(place.Folder().c_str());
          },
          "/s", IDYES, kFailed},
+        {"the clean-up script cannot be started",
+         [](const Installation& installation, ScriptPlace& place) {
+             installation.WriteList({"Vexlor.exe"});
+             place.BreakInterpreter();
+         },
+         "/s", IDYES, kFailed},
+        {"another setup or uninstall runs",
+         [&lock](const Installation& installation, ScriptPlace&) {
+             installation.WriteList({"Vexlor.exe"});
+             lock = std::make_unique<uninstall_test::HeldRunLock>();
+         },
+         "/s", IDYES, kAlreadyRunning},
         {"the confirmation declined",
          [](const Installation& installation, ScriptPlace&) {
              installation.WriteList({"Vexlor.exe"});
@@ -101,6 +118,58 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(c.expected, outcome.exitCode);
         held.reset();
+        lock.reset();
+    }
+}
+
+// A removal that cannot finish says so: without the clean-up script nothing
+// would remove the program and its folder, so the list stays, and running the
+// program again finishes the removal.
+TEST(UninstallExitCodeTest, ScriptThatCannotStartLeavesTheListForASecondRun) {
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    harness::KeyGuard settings(HKEY_CURRENT_USER, "Software\\Vexlor");
+    Installation installation(InstallationName("unfinished"));
+    const std::string log = installation.Root() + "\\run.log";
+    {
+        ScriptPlace place(installation, false);
+        place.BreakInterpreter();
+        installation.WriteStubVexlor();
+        installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
+        Outcome outcome =
+            RunProgram(installation, "/log=\"" + log + "\"", IDYES, installation.Folder());
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(kFailed, outcome.exitCode);
+        ASSERT_EQ(2u, outcome.boxes.size()) << "the confirmation, then what is left";
+        std::string expected = uninstall_test::MessageText(MSG_UNINSTALL_UNFINISHED);
+        expected.replace(expected.find("%s"), 2, installation.ProgramPath());
+        EXPECT_EQ(expected, outcome.boxes[1].text);
+        EXPECT_TRUE(installation.Exists("Uninstall.lst"));
+        EXPECT_TRUE(installation.Exists("uninstall.exe"));
+        EXPECT_FALSE(installation.Exists("Vexlor.exe"));
+        EXPECT_FALSE(harness::PathExists(place.ScriptPath())) << "a script nothing will run";
+        const std::string written = harness::ReadFileBytes(log);
+        EXPECT_NE(std::string::npos, written.find("script failed  " + place.ScriptPath() +
+                                                  " (cannot be started, error " +
+                                                  std::to_string(ERROR_FILE_NOT_FOUND) + ")"))
+            << written;
+        EXPECT_NE(std::string::npos, written.find("exit code      1603")) << written;
+    }
+    // The 9x family's script cannot run under Wine's interpreter: there the
+    // recording one shows that it was started.
+    ScriptPlace place(installation, nt);
+    Outcome again = RunProgram(installation, "/s", IDYES, installation.Folder());
+    ASSERT_TRUE(again.ended);
+    EXPECT_EQ(kDone, again.exitCode);
+    EXPECT_TRUE(again.boxes.empty());
+    if (nt) {
+        EXPECT_TRUE(uninstall_test::WaitForScript(place));
+        EXPECT_FALSE(harness::PathExists(installation.Folder())) << "the folder stays";
+    } else {
+        const std::vector<std::string> starts = place.RecordedStarts(1);
+        ASSERT_EQ(1u, starts.size());
+        // Handles passed as the standard ones reach the interpreter only when inheritable.
+        EXPECT_NE(std::string::npos, starts[0].find("\toutput usable")) << starts[0];
+        EXPECT_FALSE(installation.Exists("Uninstall.lst"));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/built_in_messages.h"
 
 namespace uninstall_test {
@@ -12,7 +14,8 @@ const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
 const DWORD kPollPause = 20;
 const char kDialogClass[] = "#32770";
-const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC"};
+const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC", "VEXLOR_RECORDED_COMMANDS"};
+const char kRecordVariable[] = "VEXLOR_RECORDED_COMMANDS";
 const wchar_t kSessionManagerW[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 const wchar_t kPendingValueW[] = L"PendingFileRenameOperations";
 
@@ -48,14 +51,62 @@ ScriptPlace::ScriptPlace(const std::string& folder, bool startScript) : folder_(
     SetEnvironmentVariableA("TMP", folder_.c_str());
     SetEnvironmentVariableA("TEMP", folder_.c_str());
     if (!startScript) {
-        SetEnvironmentVariableA("COMSPEC", nullptr);
+        DeleteFileA(RecordPath().c_str());
+        SetEnvironmentVariableA(kRecordVariable, RecordPath().c_str());
+        const std::string interpreter = harness::FixtureFolder() + "\\recording_interpreter.exe";
+        SetEnvironmentVariableA("COMSPEC", interpreter.c_str());
     }
+}
+
+void ScriptPlace::BreakInterpreter() {
+    const std::string missing = folder_ + "\\no such interpreter.exe";
+    SetEnvironmentVariableA("COMSPEC", missing.c_str());
+}
+
+std::vector<std::string> ScriptPlace::RecordedStarts(size_t count) const {
+    std::string record;
+    harness::WaitUntil(
+        [&] {
+            record = harness::ReadFileBytes(RecordPath());
+            return static_cast<size_t>(std::count(record.begin(), record.end(), '\n')) >= count;
+        },
+        kScriptLimit);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < record.size();) {
+        size_t end = record.find("\r\n", start);
+        if (end == std::string::npos) {
+            end = record.size();
+        }
+        lines.push_back(record.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 ScriptPlace::~ScriptPlace() {
     for (const auto& variable : saved_) {
         SetEnvironmentVariableA(variable.first.c_str(),
                                 variable.second.empty() ? nullptr : variable.second.c_str());
+    }
+}
+
+std::string RunLockName() {
+    const char kName[] = "Vexlor setup and uninstall";
+    return harness::CurrentFamily() == harness::Family::Nt ? std::string("Global\\") + kName
+                                                           : kName;
+}
+
+HeldRunLock::HeldRunLock() {
+    SetLastError(ERROR_SUCCESS);
+    lock_ = CreateMutexA(nullptr, TRUE, RunLockName().c_str());
+    EXPECT_NE(nullptr, lock_) << "the run lock cannot be made, error " << GetLastError();
+    EXPECT_NE(ERROR_ALREADY_EXISTS, GetLastError()) << "a run holds the lock already";
+}
+
+HeldRunLock::~HeldRunLock() {
+    if (lock_ != nullptr) {
+        ReleaseMutex(lock_);
+        CloseHandle(lock_);
     }
 }
 

@@ -26,8 +26,11 @@ struct Outcome {
 
 // A temp folder of its own for the test, given to the program through TMP and
 // TEMP (it inherits this process's environment), so that its clean-up script
-// lands there; optionally without COMSPEC, so that the script is written but not
-// started. Restores the environment on destruction.
+// lands there. With startScript the system's command interpreter runs the
+// script; without it the program starts the recording interpreter
+// (fixtures/recording_interpreter.exe) instead, which only notes how it was
+// started: the script is written and "started", but nothing runs it. Restores
+// the environment on destruction.
 class ScriptPlace {
   public:
     // The folder "temp" in the installation's root.
@@ -39,10 +42,33 @@ class ScriptPlace {
 
     const std::string& Folder() const { return folder_; }
     std::string ScriptPath() const { return folder_ + "\\Uninstall_Vxa.Bat"; }
+    // From now on COMSPEC names an interpreter that does not exist.
+    void BreakInterpreter();
+    // The lines the recording interpreter wrote, one per start. It runs on
+    // after the program has ended: this waits (bounded) for count lines.
+    std::vector<std::string> RecordedStarts(size_t count = 0) const;
 
   private:
+    std::string RecordPath() const { return folder_ + "\\started.txt"; }
+
     std::string folder_;
     std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// The lock that the setup and the uninstall hold for the length of a run, as
+// the program names it on this family: across sessions on the NT family.
+std::string RunLockName();
+
+// Holds the run lock as a running setup or uninstall does, until destroyed.
+class HeldRunLock {
+  public:
+    HeldRunLock();
+    ~HeldRunLock();
+    HeldRunLock(const HeldRunLock&) = delete;
+    HeldRunLock& operator=(const HeldRunLock&) = delete;
+
+  private:
+    HANDLE lock_;
 };
 
 // Runs the program with the arguments in directory, answers the confirmation

@@ -33,7 +33,12 @@ inline constexpr BuiltInMessage kBuiltInMessages[] = {
      "log[=路径]\t记录每项更改（默认为临时文件夹中的“Vexlor "
      "uninstall.log”）\n/wait、/warning\t供清理脚本使用\n/? 或 "
      "/help\t显示本说明\n\n卸载的退出代码：\n0\t已完成\n3010\t重新启动 Windows "
-     "后完成\n1602\t用户取消了卸载\n1603\t卸载失败，或有文件未能删除"},
+     "后完成\n1602\t用户取消了卸载\n1603\t卸载失败，或有文件未能删除\n1618\t另一个 Vexlor "
+     "的安装或卸载正在运行"},
+    {MSG_UNINSTALL_UNFINISHED,
+     "卸载没有完成：无法启动清理脚本。程序 %s "
+     "和它所在的文件夹仍然存在，再次运行该程序即可完成卸载。"},
+    {MSG_ALREADY_RUNNING, "另一个 Vexlor 的安装或卸载正在运行。请等它结束后再试。"},
 };
 
 }  // namespace harness

@@ -472,16 +472,78 @@ TEST(AssociationsTest, NewMenuEntriesBySystemVersion) {
     EXPECT_EQ(before, harness::DumpKey(kClasses, ".zip"));
 }
 
-TEST(AssociationsTest, ExistingTemplateFileIsNotRewritten) {
-    AssociationSandbox sandbox;
-    const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
-    ASSERT_TRUE(harness::WriteFileBytes(vxaFile, "user's own"));
-    ApplyAssociations(TypesOn({kVxa}, true));
-    ApplyAssociations(TypesOn({kVxa}, true));
-    EXPECT_EQ("user's own", harness::ReadFileBytes(vxaFile));
+// A file of the template's name is the user's and stays, unless it is a piece
+// of the template that an older setup left when it was cut off while writing
+// it in place: that one is written whole, beside its place and then moved in.
+TEST(AssociationsTest, TemplateFileIsWrittenWholeOrLeftAlone) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the user's own", "user's own", false},
+        {"longer than the template", VxaTemplate() + "more", false},
+        {"the user's own, as long as the template", std::string(VxaTemplate().size(), 'u'), false},
+        {"empty, as a cut write leaves it", "", true},
+        {"the template's first bytes", VxaTemplate().substr(0, 7), true},
+    };
     // Windows 98 takes the template from the registry and never names the file.
-    EXPECT_EQ(WinNtMajorVersion() != 0 ? FileNameEntry(vxaFile) : DataEntry(VxaTemplate()),
-              harness::DumpKey(kClasses, ".vxa\\ShellNew"));
+    const bool files = WinNtMajorVersion() != 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssociationSandbox sandbox;
+        const std::string vxaFile = AssociationSandbox::TemplatePath("vxanew.dat");
+        ASSERT_TRUE(harness::WriteFileBytes(vxaFile, c.file));
+        ApplyAssociations(TypesOn({kVxa}, true));
+        ApplyAssociations(TypesOn({kVxa}, true));
+        EXPECT_EQ(harness::Hex(c.replaced && files ? VxaTemplate() : c.file),
+                  harness::Hex(harness::ReadFileBytes(vxaFile)));
+        for (const char* beside : {"vxanew.vxn", "vxanew.vxo"}) {
+            const std::string name = AssociationSandbox::TemplatePath(beside);
+            EXPECT_FALSE(harness::PathExists(name)) << beside;
+            DeleteFileA(name.c_str());
+        }
+        EXPECT_EQ(files ? FileNameEntry(vxaFile) : DataEntry(VxaTemplate()),
+                  harness::DumpKey(kClasses, ".vxa\\ShellNew"));
+    }
+}
+
+// A setup cut off while it wrote a template left it beside its place: the
+// next setup finishes it, an uninstall leaves only the listed name.
+TEST(AssociationsTest, TemplateLeftBesideItsPlaceIsTidied) {
+    struct Case {
+        const char* name;
+        const char* writing;  // the new contents beside the file, null for none
+        const char* old;      // the old file moved aside, null for none
+        const char* file;     // the file in place, null for none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a piece of the new contents", "Vx", nullptr, nullptr, nullptr},
+        {"the old file moved aside", "whole", "user's own", nullptr, "whole"},
+        {"the old file aside, the new one in place", nullptr, "user's own", "whole", "whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssociationSandbox sandbox;
+        const std::string path = AssociationSandbox::TemplatePath("vxanew.dat");
+        const std::string writing = AssociationSandbox::TemplatePath("vxanew.vxn");
+        const std::string old = AssociationSandbox::TemplatePath("vxanew.vxo");
+        for (const auto& [name, bytes] :
+             {std::pair(writing, c.writing), std::pair(old, c.old), std::pair(path, c.file)}) {
+            if (bytes != nullptr) {
+                ASSERT_TRUE(harness::WriteFileBytes(name, bytes));
+            }
+        }
+        ApplyAssociations(kAllOff);
+        EXPECT_EQ(c.expected != nullptr ? c.expected : "-",
+                  harness::PathExists(path) ? harness::ReadFileBytes(path) : "-");
+        EXPECT_FALSE(harness::PathExists(writing));
+        EXPECT_FALSE(harness::PathExists(old));
+        DeleteFileA(writing.c_str());
+        DeleteFileA(old.c_str());
+    }
 }
 
 // Any program would write the standard empty ZIP as its template: equal bytes do

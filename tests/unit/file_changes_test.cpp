@@ -80,7 +80,7 @@ TEST_F(ReplacedFile, ReplacementLeavesNothingBeside) {
         SCOPED_TRACE(c.name);
         Lay(".ini", c.file);
         Lay(".vxn", c.written);
-        EXPECT_TRUE(ReplaceFileContents(Path(".ini").c_str(), "new"));
+        EXPECT_TRUE(ReplaceFileContents(Path(".ini").c_str(), "new", 3));
         EXPECT_EQ(c.expected, Bytes(".ini"));
         EXPECT_EQ("-", Bytes(".vxn"));
         EXPECT_EQ("-", Bytes(".vxo"));

@@ -21,6 +21,7 @@ std::string WholeScript(const CleanupScriptPaths& paths, bool ntFamily) {
 
 const char kRetry[] =
     "del \"C:\\Vexlor\\uninstall.exe\"\r\n"
+    "del \"C:\\Vexlor\\Uninstall.lst\"\r\n"
     "rd \"C:\\Vexlor\"\r\n"
     "if not exist \"C:\\Vexlor\\uninstall.exe\" goto done\r\n";
 const char kEnd[] =
@@ -29,8 +30,8 @@ const char kEnd[] =
     "del \"C:\\TEMP\\Uninstall_Vxa.Bat\"";
 
 TEST(CleanupScriptTextTest, WholeScriptOfBothFamilies) {
-    const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor",
-                                      "C:\\TEMP\\Uninstall_Vxa.Bat"};
+    const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor\\Uninstall.lst",
+                                      "C:\\Vexlor", "C:\\TEMP\\Uninstall_Vxa.Bat"};
     std::string retries;
     for (int i = 0; i < 5; ++i) {
         retries += kRetry;
@@ -41,11 +42,12 @@ TEST(CleanupScriptTextTest, WholeScriptOfBothFamilies) {
 }
 
 TEST(CleanupScriptTextTest, DriveRootFolderKeepsItsBackslash) {
-    const CleanupScriptPaths paths = {"D:\\uninstall.exe", "D:\\", "C:\\T\\u.bat"};
+    const CleanupScriptPaths paths = {"D:\\uninstall.exe", "D:\\Uninstall.lst", "D:\\",
+                                      "C:\\T\\u.bat"};
     char piece[kScriptPieceSize];
     ASSERT_TRUE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
     EXPECT_STREQ(
-        "del \"D:\\uninstall.exe\"\r\nrd \"D:\\\"\r\n"
+        "del \"D:\\uninstall.exe\"\r\ndel \"D:\\Uninstall.lst\"\r\nrd \"D:\\\"\r\n"
         "if not exist \"D:\\uninstall.exe\" goto done\r\n",
         piece);
 }
@@ -74,9 +76,10 @@ TEST(CleanupScriptTextTest, PercentSignsAreDoubled) {
 }
 
 TEST(CleanupScriptTextTest, PercentSignsInEveryLineOfTheScript) {
-    const CleanupScriptPaths paths = {"C:\\5%\\u.exe", "C:\\5%", "C:\\t%\\s.bat"};
+    const CleanupScriptPaths paths = {"C:\\5%\\u.exe", "C:\\5%\\u.lst", "C:\\5%", "C:\\t%\\s.bat"};
     std::string script = WholeScript(paths, true);
     EXPECT_EQ(0u, script.find("\"C:\\5%%\\u.exe\" /wait\r\n"));
+    EXPECT_NE(std::string::npos, script.find("del \"C:\\5%%\\u.lst\"\r\n"));
     EXPECT_NE(std::string::npos, script.find("rd \"C:\\5%%\"\r\n"));
     EXPECT_EQ(script.size() - 18, script.rfind("del \"C:\\t%%\\s.bat\""));
 }
@@ -89,18 +92,21 @@ TEST(CleanupScriptTextTest, EscapingThatDoesNotFitLeavesNothing) {
     EXPECT_STREQ("", escaped);
 }
 
-// Three paths of the longest length, every byte a "%" in the worst case.
+// Four paths of the longest length, every byte a "%" in the worst case.
 TEST(CleanupScriptTextTest, LongestPathsFitThePieces) {
     const std::string program = "C:\\" + std::string(kPathSize - 4, 'p');
+    const std::string list(kPathSize - 1, '%');
     const std::string folder(kPathSize - 1, '%');
     const std::string script = "C:\\" + std::string(kPathSize - 4, 's');
     ASSERT_EQ(static_cast<size_t>(kPathSize - 1), program.size());
-    const CleanupScriptPaths paths = {program.c_str(), folder.c_str(), script.c_str()};
+    const CleanupScriptPaths paths = {program.c_str(), list.c_str(), folder.c_str(),
+                                      script.c_str()};
     static char piece[kScriptPieceSize];
     ASSERT_TRUE(BuildScriptStart(piece, sizeof(piece), paths.programPath, false));
     ASSERT_TRUE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
-    EXPECT_EQ("rd \"" + std::string(2 * (kPathSize - 1), '%') + "\"\r\n",
-              std::string(piece).substr(program.size() + 8, 2 * (kPathSize - 1) + 7));
+    const std::string escaped(2 * (kPathSize - 1), '%');
+    EXPECT_EQ("del \"" + escaped + "\"\r\nrd \"" + escaped + "\"\r\n",
+              std::string(piece).substr(program.size() + 8, 2 * escaped.size() + 15));
     ASSERT_TRUE(BuildScriptEnd(piece, sizeof(piece), paths));
     EXPECT_EQ(":done\r\nif exist \"" + program + "\" \"" + program + "\" /warning\r\ndel \"" +
                   script + "\"",
@@ -108,7 +114,8 @@ TEST(CleanupScriptTextTest, LongestPathsFitThePieces) {
 }
 
 TEST(CleanupScriptTextTest, PieceTooSmallIsRefused) {
-    const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor", "C:\\T\\u.bat"};
+    const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor\\Uninstall.lst",
+                                      "C:\\Vexlor", "C:\\T\\u.bat"};
     char piece[32];
     EXPECT_FALSE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
     EXPECT_FALSE(BuildScriptEnd(piece, sizeof(piece), paths));

@@ -13,7 +13,7 @@
 namespace {
 
 // The messages that are formats of one path.
-const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED};
+const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED, MSG_UNINSTALL_UNFINISHED};
 
 class TextList {
   public:

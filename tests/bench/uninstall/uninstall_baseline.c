@@ -7,7 +7,13 @@
    With "/necessary" it also does the two things that every uninstall must do
    besides the deletions, and nothing more: it asks the shell for the folders
    that hold Vexlor's shortcuts, and starts the command interpreter that runs
-   the clean-up script. What the uninstall costs beyond that is its own. */
+   the clean-up script. What the uninstall costs beyond that is its own.
+
+   With "/durable" as well it also makes durable what it would hand to the
+   script, as the uninstall does before it deletes the list: it writes a file
+   of a script's size to the temp folder and flushes it to the disk, and
+   flushes each root of the registry. Over "/necessary" alone that is the cost
+   of the uninstall's durability. */
 #include <windows.h>
 #include <shlobj.h>
 
@@ -88,6 +94,31 @@ static void StartInterpreter(void) {
     }
 }
 
+enum { kScriptSize = 2048 };
+
+static void MakeDurable(void) {
+    static const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+    char path[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof(path), path);
+    if (length == 0 || length + sizeof("durable.bat") > sizeof(path)) {
+        return;
+    }
+    strcat(path, "durable.bat");
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        static char script[kScriptSize];
+        DWORD written = 0;
+        memset(script, 'r', sizeof(script));
+        WriteFile(file, script, sizeof(script), &written, NULL);
+        FlushFileBuffers(file);
+        CloseHandle(file);
+        DeleteFileA(path);
+    }
+    for (size_t i = 0; i < sizeof(kRoots) / sizeof(kRoots[0]); ++i) {
+        RegFlushKey(kRoots[i]);
+    }
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     (void)instance;
     (void)previous;
@@ -115,6 +146,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     free(entries);
     if (strstr(commandLine, "/necessary") != NULL) {
         LocateShortcutFolders();
+        if (strstr(commandLine, "/durable") != NULL) {
+            MakeDurable();
+        }
         StartInterpreter();
     }
     return 0;

@@ -1,0 +1,237 @@
+// One setup or uninstall at a time: a second run while the first holds the
+// lock changes nothing and ends with 1618, quietly when silent; the clean-up
+// script's switches and the help take no lock; a lock that a run left behind
+// when it was cut off is taken over.
+#include "e2e/touched_keys.h"
+#include "e2e/uninstall_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "lang/messages.h"
+
+namespace {
+
+using harness::Installation;
+using harness::Program;
+using uninstall_test::HeldRunLock;
+using uninstall_test::Outcome;
+using uninstall_test::RunProgram;
+using uninstall_test::ScriptPlace;
+
+const DWORD kRunLimit = 60000;
+const DWORD kDone = 0;
+const DWORD kAlreadyRunning = 1618;
+const char kDialogClass[] = "#32770";
+
+std::string InstallationName(const char* what) {
+    return std::string("lock ") + what + " " + harness::FamilyName(harness::CurrentFamily());
+}
+
+// Vexlor's files as the setup leaves them, and a list that names them.
+void LayOut(const Installation& installation) {
+    installation.WriteStubVexlor();
+    installation.MakeFolder("Docs");
+    installation.WriteFile("Docs\\readme.txt", "help\r\n");
+    installation.WriteList({"Docs\\readme.txt", "Docs", "Vexlor.exe", "uninstall.exe"});
+}
+
+// The names and sizes of the files below folder, a line each.
+void ListFiles(const std::string& folder, const std::string& relative, std::string& list) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            list += relative + name + "\\\n";
+            ListFiles(folder + "\\" + name, relative + name + "\\", list);
+        } else {
+            list += relative + name + " (" + std::to_string(found.nFileSizeLow) + " bytes)\n";
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// What a run would change: the installation's files and Vexlor's keys. (The
+// clean-up script's interpreter, which records its start, may still run.)
+std::string State(const Installation& installation) {
+    std::string state;
+    ListFiles(installation.Folder(), "", state);
+    for (const uninstall_test::KeyName& key : uninstall_test::TouchedKeys()) {
+        state += key.path + ":\n" + harness::DumpKey(key.root, key.path.c_str());
+    }
+    return state;
+}
+
+// The first run, held at its first window (the confirmation, or the setup's
+// dialog) while a second one is made.
+class WaitingRun {
+  public:
+    WaitingRun(const Installation& installation, const char* arguments)
+        : program_(installation.ProgramPath(), arguments, installation.Folder()),
+          window_(harness::WaitForWindow(program_.Id(), kDialogClass, kRunLimit)) {
+        EXPECT_NE(nullptr, window_) << "the first run showed no window";
+    }
+
+    // Answers the window (IDCANCEL: closes it with Escape) and waits for the
+    // end; the exit code.
+    DWORD Finish(int answer) {
+        if (window_ != nullptr && answer == IDCANCEL) {
+            harness::PressKey(window_, VK_ESCAPE);
+        } else if (window_ != nullptr) {
+            harness::Answer(window_, answer);
+        }
+        harness::WaitForWindowGone(window_);
+        // The uninstall's boxes after the confirmation, if any, are answered with OK.
+        const DWORD start = GetTickCount();
+        while (program_.Running() && GetTickCount() - start < kRunLimit) {
+            HWND box = harness::WaitForWindow(program_.Id(), kDialogClass, 500);
+            if (box != nullptr) {
+                harness::Answer(box, IDOK);
+            }
+        }
+        std::optional<DWORD> code = program_.WaitForExit(kRunLimit);
+        EXPECT_TRUE(code.has_value()) << "the first run did not end";
+        return code.value_or(0);
+    }
+
+  private:
+    Program program_;
+    HWND window_;
+};
+
+TEST(RunLockTest, SecondRunChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        bool box;  // the interactive runs say why they end
+    };
+    const Case cases[] = {
+        {"silent uninstall", "/s", false},
+        {"uninstall", "", true},
+        {"silent setup", "/setup /s", false},
+        {"setup", "/setup", true},
+    };
+    auto guards = uninstall_test::GuardTouchedKeys();
+    Installation installation(InstallationName("second"));
+    ScriptPlace place(installation, false);
+    LayOut(installation);
+    HeldRunLock lock;
+    const std::string before = State(installation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = RunProgram(installation, c.arguments, IDYES, installation.Folder());
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(kAlreadyRunning, outcome.exitCode);
+        if (c.box) {
+            ASSERT_EQ(1u, outcome.boxes.size());
+            EXPECT_EQ(uninstall_test::MessageText(MSG_ALREADY_RUNNING), outcome.boxes[0].text);
+        } else {
+            EXPECT_TRUE(outcome.boxes.empty());
+        }
+        EXPECT_EQ(before, State(installation));
+    }
+    EXPECT_TRUE(place.RecordedStarts().empty()) << "a clean-up script was started";
+}
+
+// The clean-up script's copy pauses while the first copy, which holds the
+// lock, ends; the notice and the help change nothing either.
+TEST(RunLockTest, ScriptSwitchesAndHelpTakeNoLock) {
+    Installation installation(InstallationName("switches"));
+    LayOut(installation);
+    HeldRunLock lock;
+    const char* const arguments[] = {"/wait", "/warning", "/?"};
+    for (const char* argument : arguments) {
+        SCOPED_TRACE(argument);
+        Outcome outcome = RunProgram(installation, argument, IDOK, installation.Folder());
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(kDone, outcome.exitCode);
+        EXPECT_EQ(std::string(argument) == "/wait" ? 0u : 1u, outcome.boxes.size());
+    }
+}
+
+// Two uninstalls, and a setup beside an uninstall, at once: the first holds
+// the lock at its first window while the second runs to its end.
+TEST(RunLockTest, OfTwoRunsAtOnceOneDoesTheWork) {
+    struct Case {
+        const char* name;
+        const char* first;
+        int firstAnswer;
+        const char* second;
+        DWORD firstCode;
+    };
+    const Case cases[] = {
+        {"two uninstalls", "", IDYES, "/s", kDone},
+        {"an uninstall while a setup runs", "/setup", IDCANCEL, "/s", kDone},
+        {"a setup while an uninstall runs", "", IDYES, "/setup /s", kDone},
+    };
+    // The end of one uninstall alone, for the comparison.
+    std::string oneRun;
+    {
+        auto guards = uninstall_test::GuardTouchedKeys();
+        Installation installation(InstallationName("at once"));
+        ScriptPlace place(installation, false);
+        LayOut(installation);
+        EXPECT_EQ(kDone, RunProgram(installation, "/s").exitCode);
+        oneRun = State(installation);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto guards = uninstall_test::GuardTouchedKeys();
+        Installation installation(InstallationName("at once"));
+        ScriptPlace place(installation, false);
+        LayOut(installation);
+        const std::string before = State(installation);
+        WaitingRun first(installation, c.first);
+        Outcome second = RunProgram(installation, c.second, IDYES, installation.Folder());
+        EXPECT_TRUE(second.ended);
+        EXPECT_EQ(kAlreadyRunning, second.exitCode);
+        EXPECT_EQ(before, State(installation)) << "the second run changed something";
+        EXPECT_EQ(c.firstCode, first.Finish(c.firstAnswer));
+        const bool uninstalled = std::string(c.first).empty();
+        EXPECT_EQ(uninstalled ? oneRun : before, State(installation));
+        if (!uninstalled) {
+            // The setup was cancelled: the uninstall runs now, alone.
+            EXPECT_EQ(kDone, RunProgram(installation, c.second).exitCode);
+            EXPECT_EQ(oneRun, State(installation));
+        }
+    }
+}
+
+// Ends holding the lock, as a run that is cut off does.
+DWORD WINAPI TakeLockAndEnd(void*) {
+    return CreateMutexA(nullptr, TRUE, uninstall_test::RunLockName().c_str()) != nullptr ? 0 : 1;
+}
+
+// The system hands a lock whose holder ended without releasing it to the next
+// one that waits for it, as abandoned: the next run goes on.
+TEST(RunLockTest, LockOfARunThatWasCutOffIsTakenOver) {
+    auto guards = uninstall_test::GuardTouchedKeys();
+    Installation installation(InstallationName("abandoned"));
+    ScriptPlace place(installation, false);
+    LayOut(installation);
+    // A handle of the test's own keeps the abandoned lock in being.
+    HANDLE kept = CreateMutexA(nullptr, FALSE, uninstall_test::RunLockName().c_str());
+    ASSERT_NE(nullptr, kept);
+    HANDLE holder = CreateThread(nullptr, 0, TakeLockAndEnd, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, holder);
+    WaitForSingleObject(holder, INFINITE);
+    CloseHandle(holder);
+
+    Outcome outcome = RunProgram(installation, "/s");
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(kDone, outcome.exitCode);
+    EXPECT_FALSE(installation.Exists("Uninstall.lst")) << "the run did not finish";
+    CloseHandle(kept);
+}
+
+}  // namespace
