@@ -220,10 +220,13 @@ std::vector<std::string> ShellPlaces() {
             paths.push_back(path + "\\Vexlor");
         }
     }
+    // A shortcut is written beside its place and moved in.
     for (int folder : kShortcutFolders) {
         std::string path = SpecialFolder(folder);
-        if (!path.empty()) {
-            paths.push_back(path + "\\Vexlor.lnk");
+        for (const char* name : {"Vexlor.lnk", "Vexlor.vxn", "Vexlor.vxo"}) {
+            if (!path.empty()) {
+                paths.push_back(path + "\\" + name);
+            }
         }
     }
     return paths;

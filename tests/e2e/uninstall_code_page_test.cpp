@@ -105,13 +105,13 @@ class NamedInstallation {
 };
 
 // The script as the interpreter must read it, from the paths in its code page.
-std::string ExpectedScript(const std::string& program, const std::string& folder,
-                           const std::string& script) {
+std::string ExpectedScript(const std::string& program, const std::string& list,
+                           const std::string& folder, const std::string& script) {
     const std::string quotedProgram = "\"" + program + "\"";
     std::string expected = (IsNt() ? "" : "start /wait ") + quotedProgram + " /wait\r\n";
     for (int i = 0; i < 5; ++i) {
-        expected += "del " + quotedProgram + "\r\nrd \"" + folder + "\"\r\nif not exist " +
-                    quotedProgram + " goto done\r\n";
+        expected += "del " + quotedProgram + "\r\ndel \"" + list + "\"\r\nrd \"" + folder +
+                    "\"\r\nif not exist " + quotedProgram + " goto done\r\n";
     }
     return expected + ":done\r\nif exist " + quotedProgram + " " + quotedProgram +
            " /warning\r\ndel \"" + script + "\"";
@@ -123,11 +123,13 @@ std::string ExpectedScript(const NamedInstallation& installation, const Layout& 
                            UINT oemCodePage) {
     std::string folder = kProgramFiles + InCodePage(oemCodePage, layout.folder);
     std::string program = folder + "\\uninstall.exe";
+    std::string list = folder + "\\Uninstall.lst";
     if (layout.shortForm) {
         folder = ShortPath(installation.Folder());
         program = ShortPath(installation.ProgramPath());
+        list = ShortPath(installation.Folder() + "\\Uninstall.lst");
     }
-    return ExpectedScript(program, folder,
+    return ExpectedScript(program, list, folder,
                           installation.Root() + "\\" + InCodePage(oemCodePage, layout.user) +
                               "\\Temp\\Uninstall_Vxa.Bat");
 }
@@ -136,10 +138,11 @@ void ExpectScriptBytes(const Layout* layouts, size_t count, UINT oemCodePage) {
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(layouts[i].name);
         NamedInstallation installation(layouts[i], false);
+        // Before the run, which deletes the list.
+        std::string expected = ExpectedScript(installation, layouts[i], oemCodePage);
         Outcome outcome = installation.Run();
         EXPECT_TRUE(outcome.ended);
         EXPECT_TRUE(outcome.boxes.empty());
-        std::string expected = ExpectedScript(installation, layouts[i], oemCodePage);
         std::string script = harness::ReadFileBytes(installation.Place().ScriptPath());
         EXPECT_EQ(expected, script) << harness::Hex(expected) << "\n" << harness::Hex(script);
     }

@@ -213,11 +213,12 @@ TEST(UninstallRunTest, ScriptBytes) {
     ExpectNoBoxes(RunProgram(installation, "/s"));
 
     const std::string program = "\"" + installation.ProgramPath() + "\"";
+    const std::string list = "\"" + installation.PathOf("Uninstall.lst") + "\"";
     const std::string folder = "\"" + installation.Folder() + "\"";
     std::string expected = (IsNt() ? "" : "start /wait ") + program + " /wait\r\n";
     for (int i = 0; i < 5; ++i) {
-        expected += "del " + program + "\r\nrd " + folder + "\r\nif not exist " + program +
-                    " goto done\r\n";
+        expected += "del " + program + "\r\ndel " + list + "\r\nrd " + folder +
+                    "\r\nif not exist " + program + " goto done\r\n";
     }
     expected += ":done\r\nif exist " + program + " " + program + " /warning\r\ndel \"" +
                 place.ScriptPath() + "\"";

@@ -58,6 +58,16 @@ ScriptPlace::ScriptPlace(const std::string& folder, bool startScript) : folder_(
     }
 }
 
+std::string ScriptPlace::RecordPath() const {
+    std::string name = folder_;
+    for (char& c : name) {
+        if (c == '\\' || c == ':') {
+            c = '_';
+        }
+    }
+    return harness::BuildFolder() + "\\recorded starts " + name + ".txt";
+}
+
 void ScriptPlace::BreakInterpreter() {
     const std::string missing = folder_ + "\\no such interpreter.exe";
     SetEnvironmentVariableA("COMSPEC", missing.c_str());

@@ -49,7 +49,9 @@ class ScriptPlace {
     std::vector<std::string> RecordedStarts(size_t count = 0) const;
 
   private:
-    std::string RecordPath() const { return folder_ + "\\started.txt"; }
+    // Outside the folder and the installation, whose files the tests compare:
+    // the interpreter writes it after the program has ended.
+    std::string RecordPath() const;
 
     std::string folder_;
     std::vector<std::pair<std::string, std::string>> saved_;
