@@ -15,6 +15,7 @@ namespace {
 
 using harness::Installation;
 using harness::Program;
+using uninstall_test::LayOutSmallInstallation;
 
 const DWORD kRunLimit = 20000;
 const DWORD kWaitPause = 2000;
@@ -38,14 +39,6 @@ const KeyName kWatchedKeys[] = {
 
 std::string InstallationName(const char* what) {
     return std::string("entry ") + what + " " + harness::FamilyName(harness::CurrentFamily());
-}
-
-// A small installation with its list of files, as setup leaves it.
-void LayOut(const Installation& installation) {
-    installation.WriteStubVexlor();
-    installation.MakeFolder("Docs");
-    installation.WriteFile("Docs\\readme.txt", "help\r\n");
-    installation.WriteList({"Vexlor.exe", "Docs\\readme.txt", "Docs", "uninstall.exe"});
 }
 
 std::string RegistryState() {
@@ -117,7 +110,7 @@ TEST(EntryPointTest, SwitchesThatChangeNothing) {
     for (const QuietCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName("quiet"));
-        LayOut(installation);
+        LayOutSmallInstallation(installation);
         std::string filesBefore = harness::SnapshotTree(installation.Root());
         std::string registryBefore = RegistryState();
 
@@ -151,7 +144,7 @@ TEST(EntryPointTest, WarningShowsTheRemovalNotice) {
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName("warning"));
-        LayOut(installation);
+        LayOutSmallInstallation(installation);
         std::string filesBefore = harness::SnapshotTree(installation.Root());
         std::string registryBefore = RegistryState();
 
@@ -224,7 +217,7 @@ TEST(EntryPointTest, HelpListsTheSwitchesAndTheExitCodes) {
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName("help"));
-        LayOut(installation);
+        LayOutSmallInstallation(installation);
         if (c.english) {
             ASSERT_TRUE(installation.WriteFile(
                 "uninstall.lng",
@@ -256,7 +249,7 @@ TEST(EntryPointTest, HelpListsTheSwitchesAndTheExitCodes) {
 TEST(EntryPointTest, PlantedSystemLibrariesAreNeverLoaded) {
     auto guards = uninstall_test::GuardTouchedKeys();
     Installation installation(InstallationName("planted"));
-    LayOut(installation);
+    LayOutSmallInstallation(installation);
     harness::KeyGuard overrides(HKEY_CURRENT_USER, kOverridesKey);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, REG_OPTION_NON_VOLATILE,

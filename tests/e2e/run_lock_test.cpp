@@ -18,6 +18,7 @@ namespace {
 using harness::Installation;
 using harness::Program;
 using uninstall_test::HeldRunLock;
+using uninstall_test::LayOutSmallInstallation;
 using uninstall_test::Outcome;
 using uninstall_test::RunProgram;
 using uninstall_test::ScriptPlace;
@@ -29,14 +30,6 @@ const char kDialogClass[] = "#32770";
 
 std::string InstallationName(const char* what) {
     return std::string("lock ") + what + " " + harness::FamilyName(harness::CurrentFamily());
-}
-
-// Vexlor's files as the setup leaves them, and a list that names them.
-void LayOut(const Installation& installation) {
-    installation.WriteStubVexlor();
-    installation.MakeFolder("Docs");
-    installation.WriteFile("Docs\\readme.txt", "help\r\n");
-    installation.WriteList({"Docs\\readme.txt", "Docs", "Vexlor.exe", "uninstall.exe"});
 }
 
 // The names and sizes of the files below folder, a line each.
@@ -124,7 +117,7 @@ TEST(RunLockTest, SecondRunChangesNothing) {
     auto guards = uninstall_test::GuardTouchedKeys();
     Installation installation(InstallationName("second"));
     ScriptPlace place(installation, false);
-    LayOut(installation);
+    LayOutSmallInstallation(installation);
     HeldRunLock lock;
     const std::string before = State(installation);
     for (const Case& c : cases) {
@@ -147,7 +140,7 @@ TEST(RunLockTest, SecondRunChangesNothing) {
 // lock, ends; the notice and the help change nothing either.
 TEST(RunLockTest, ScriptSwitchesAndHelpTakeNoLock) {
     Installation installation(InstallationName("switches"));
-    LayOut(installation);
+    LayOutSmallInstallation(installation);
     HeldRunLock lock;
     const char* const arguments[] = {"/wait", "/warning", "/?"};
     for (const char* argument : arguments) {
@@ -180,7 +173,7 @@ TEST(RunLockTest, OfTwoRunsAtOnceOneDoesTheWork) {
         auto guards = uninstall_test::GuardTouchedKeys();
         Installation installation(InstallationName("at once"));
         ScriptPlace place(installation, false);
-        LayOut(installation);
+        LayOutSmallInstallation(installation);
         EXPECT_EQ(kDone, RunProgram(installation, "/s").exitCode);
         oneRun = State(installation);
     }
@@ -189,7 +182,7 @@ TEST(RunLockTest, OfTwoRunsAtOnceOneDoesTheWork) {
         auto guards = uninstall_test::GuardTouchedKeys();
         Installation installation(InstallationName("at once"));
         ScriptPlace place(installation, false);
-        LayOut(installation);
+        LayOutSmallInstallation(installation);
         const std::string before = State(installation);
         WaitingRun first(installation, c.first);
         Outcome second = RunProgram(installation, c.second, IDYES, installation.Folder());
@@ -218,7 +211,7 @@ TEST(RunLockTest, LockOfARunThatWasCutOffIsTakenOver) {
     auto guards = uninstall_test::GuardTouchedKeys();
     Installation installation(InstallationName("abandoned"));
     ScriptPlace place(installation, false);
-    LayOut(installation);
+    LayOutSmallInstallation(installation);
     // A handle of the test's own keeps the abandoned lock in being.
     HANDLE kept = CreateMutexA(nullptr, FALSE, uninstall_test::RunLockName().c_str());
     ASSERT_NE(nullptr, kept);

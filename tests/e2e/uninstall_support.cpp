@@ -158,6 +158,13 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
                       directory.empty() ? installation.Root() : directory);
 }
 
+void LayOutSmallInstallation(const harness::Installation& installation) {
+    installation.WriteStubVexlor();
+    installation.MakeFolder("Docs");
+    installation.WriteFile("Docs\\readme.txt", "help\r\n");
+    installation.WriteList({"Docs\\readme.txt", "Docs", "Vexlor.exe", "uninstall.exe"});
+}
+
 bool WaitForScript(const ScriptPlace& place) {
     return harness::WaitUntil([&] { return !harness::PathExists(place.ScriptPath()); },
                               kScriptLimit);

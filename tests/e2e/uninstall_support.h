@@ -73,6 +73,10 @@ class HeldRunLock {
     HANDLE lock_;
 };
 
+// A small installation as the setup leaves it: Vexlor, a folder with a file,
+// and the list that names them and the program.
+void LayOutSmallInstallation(const harness::Installation& installation);
+
 // Runs the program with the arguments in directory, answers the confirmation
 // with confirmAnswer and every other box with OK, and waits for its end.
 Outcome RunProgram(const std::string& programPath, const std::string& arguments, int confirmAnswer,
