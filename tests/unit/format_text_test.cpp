@@ -45,7 +45,7 @@ TEST(FormatTextTest, Conversions) {
         {"width of a number", Formatted("%5d|%-5d|", 42, 42), "   42|42   |"},
         {"zero padding of a negative number", Formatted("%05d", -42), "-0042"},
         {"character", Formatted("%c%c", 'o', 'k'), "ok"},
-        {"percent", Formatted("100%%"), "100%"},
+        {"percent", Formatted("100%%%s", ""), "100%"},
         {"spare name", Formatted("%s.%d.tmp", "C:\\a.dll", 12), "C:\\a.dll.12.tmp"},
     };
     for (const Case& c : cases) {
