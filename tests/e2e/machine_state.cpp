@@ -223,10 +223,11 @@ std::vector<std::string> ShellPlaces() {
     // A shortcut is written beside its place and moved in.
     for (int folder : kShortcutFolders) {
         std::string path = SpecialFolder(folder);
+        if (path.empty()) {
+            continue;
+        }
         for (const char* name : {"Vexlor.lnk", "Vexlor.vxn", "Vexlor.vxo"}) {
-            if (!path.empty()) {
-                paths.push_back(path + "\\" + name);
-            }
+            paths.push_back(path + "\\" + name);
         }
     }
     return paths;

@@ -104,19 +104,6 @@ class NamedInstallation {
     std::unique_ptr<ScriptPlace> place_;
 };
 
-// The script as the interpreter must read it, from the paths in its code page.
-std::string ExpectedScript(const std::string& program, const std::string& list,
-                           const std::string& folder, const std::string& script) {
-    const std::string quotedProgram = "\"" + program + "\"";
-    std::string expected = (IsNt() ? "" : "start /wait ") + quotedProgram + " /wait\r\n";
-    for (int i = 0; i < 5; ++i) {
-        expected += "del " + quotedProgram + "\r\ndel \"" + list + "\"\r\nrd \"" + folder +
-                    "\"\r\nif not exist " + quotedProgram + " goto done\r\n";
-    }
-    return expected + ":done\r\nif exist " + quotedProgram + " " + quotedProgram +
-           " /warning\r\ndel \"" + script + "\"";
-}
-
 // The paths of the layout in the interpreter's code page, from the UTF-8 names,
 // or the short forms that the system gives.
 std::string ExpectedScript(const NamedInstallation& installation, const Layout& layout,
@@ -129,9 +116,10 @@ std::string ExpectedScript(const NamedInstallation& installation, const Layout& 
         program = ShortPath(installation.ProgramPath());
         list = ShortPath(installation.Folder() + "\\Uninstall.lst");
     }
-    return ExpectedScript(program, list, folder,
-                          installation.Root() + "\\" + InCodePage(oemCodePage, layout.user) +
-                              "\\Temp\\Uninstall_Vxa.Bat");
+    return uninstall_test::ExpectedScript(program, list, folder,
+                                          installation.Root() + "\\" +
+                                              InCodePage(oemCodePage, layout.user) +
+                                              "\\Temp\\Uninstall_Vxa.Bat");
 }
 
 void ExpectScriptBytes(const Layout* layouts, size_t count, UINT oemCodePage) {

@@ -212,16 +212,9 @@ TEST(UninstallRunTest, ScriptBytes) {
     installation.WriteList({"Vexlor.exe"});
     ExpectNoBoxes(RunProgram(installation, "/s"));
 
-    const std::string program = "\"" + installation.ProgramPath() + "\"";
-    const std::string list = "\"" + installation.PathOf("Uninstall.lst") + "\"";
-    const std::string folder = "\"" + installation.Folder() + "\"";
-    std::string expected = (IsNt() ? "" : "start /wait ") + program + " /wait\r\n";
-    for (int i = 0; i < 5; ++i) {
-        expected += "del " + program + "\r\ndel " + list + "\r\nrd " + folder +
-                    "\r\nif not exist " + program + " goto done\r\n";
-    }
-    expected += ":done\r\nif exist " + program + " " + program + " /warning\r\ndel \"" +
-                place.ScriptPath() + "\"";
+    const std::string expected = uninstall_test::ExpectedScript(
+        installation.ProgramPath(), installation.PathOf("Uninstall.lst"), installation.Folder(),
+        place.ScriptPath());
     EXPECT_EQ(expected, harness::ReadFileBytes(place.ScriptPath()));
     // Not started: the program file stays.
     EXPECT_TRUE(installation.Exists("uninstall.exe"));

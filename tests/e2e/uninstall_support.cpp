@@ -158,6 +158,19 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
                       directory.empty() ? installation.Root() : directory);
 }
 
+std::string ExpectedScript(const std::string& program, const std::string& list,
+                           const std::string& folder, const std::string& script) {
+    const std::string quotedProgram = "\"" + program + "\"";
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    std::string expected = (nt ? "" : "start /wait ") + quotedProgram + " /wait\r\n";
+    for (int i = 0; i < 5; ++i) {
+        expected += "del " + quotedProgram + "\r\ndel \"" + list + "\"\r\nrd \"" + folder +
+                    "\"\r\nif not exist " + quotedProgram + " goto done\r\n";
+    }
+    return expected + ":done\r\nif exist " + quotedProgram + " " + quotedProgram +
+           " /warning\r\ndel \"" + script + "\"";
+}
+
 void LayOutSmallInstallation(const harness::Installation& installation) {
     installation.WriteStubVexlor();
     installation.MakeFolder("Docs");

@@ -73,6 +73,11 @@ class HeldRunLock {
     HANDLE lock_;
 };
 
+// The clean-up script's bytes as the program must write them on this family,
+// from the paths as the interpreter reads them.
+std::string ExpectedScript(const std::string& program, const std::string& list,
+                           const std::string& folder, const std::string& script);
+
 // A small installation as the setup leaves it: Vexlor, a folder with a file,
 // and the list that names them and the program.
 void LayOutSmallInstallation(const harness::Installation& installation);
