@@ -36,8 +36,9 @@ const int kClaimedVolumes9x = 100;
 const int kVolumeCount = 100;  // handing back looks at all of them on either family
 
 // Empty archives for the New menu. Their first bytes are stored at run time, so
-// that the program's image never holds a complete archive signature.
-unsigned char VxaTemplate[20] = {
+// that the program's image never holds a complete archive signature: each
+// template is copied, with its first byte, into a buffer that is zero in the file.
+const unsigned char kVxaTemplate[] = {
     0x00, 0x78, 0x61, 0x21, 0x1A, 0x07, 0x00,  // "Vxa!" 1A 07 00
     0xCF, 0x90,                                // header checksum
     0x73,                                      // header type
@@ -45,14 +46,17 @@ unsigned char VxaTemplate[20] = {
     0x0D, 0x00,                                // header size
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // reserved
 };
-unsigned char ZipTemplate[22] = {
+const unsigned char kZipTemplate[] = {
     0x00, 0x4B, 0x05, 0x06,  // end of central directory: "PK" 05 06
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
+unsigned char VxaTemplate[sizeof(kVxaTemplate)];
+unsigned char ZipTemplate[sizeof(kZipTemplate)];
 
 struct NewMenuTemplate {
     unsigned char* bytes;
+    const unsigned char* stored;  // without the first byte
     DWORD size;
     unsigned char firstByte;
     const char* fileName;  // beside the program
@@ -60,8 +64,8 @@ struct NewMenuTemplate {
 
 // Rows 0 (VXA) and 1 (ZIP) of the archive type table have New menu entries.
 const NewMenuTemplate kNewMenuTemplates[] = {
-    {VxaTemplate, sizeof(VxaTemplate), 0x56, "vxanew.dat"},
-    {ZipTemplate, sizeof(ZipTemplate), 0x50, "zipnew.dat"},
+    {VxaTemplate, kVxaTemplate, sizeof(VxaTemplate), 0x56, "vxanew.dat"},
+    {ZipTemplate, kZipTemplate, sizeof(ZipTemplate), 0x50, "zipnew.dat"},
 };
 const int kNewMenuRowCount = sizeof(kNewMenuTemplates) / sizeof(kNewMenuTemplates[0]);
 const int kTemplateReadSize = 32;  // more than either template
@@ -143,6 +147,7 @@ void LogOwner(const char* words, const char* extension) {
 
 void StoreTemplateFirstBytes() {
     for (const NewMenuTemplate& entry : kNewMenuTemplates) {
+        memcpy(entry.bytes, entry.stored, entry.size);
         entry.bytes[0] = entry.firstByte;
     }
 }
