@@ -2,7 +2,6 @@
 // and runs the setup or the uninstall.
 #include <windows.h>
 #include <ole2.h>
-#include <shellapi.h>
 
 #include "app/command_line.h"
 #include "app/program_state.h"
@@ -13,6 +12,7 @@
 #include "registry/registry.h"
 #include "setup/done_dialog.h"
 #include "setup/setup_dialog.h"
+#include "setup/start_for_user.h"
 #include "support/run_log.h"
 #include "support/run_outcome.h"
 #include "support/system.h"
@@ -26,7 +26,8 @@ const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up
 // The setup and the uninstall change the same keys and files: one at a time.
 const char kRunLockName[] = "Vexlor setup and uninstall";
 const int kNoticeSize = 512;
-// The log's place when "/log" names none: in the temp folder.
+// The log's place when "/log" names none: in the temp folder, on the NT family
+// the Windows folder's, which the user's programs cannot point elsewhere.
 const char kDefaultLogName[] = "Vexlor uninstall.log";
 
 HFONT CreateBoldFont() {
@@ -65,20 +66,28 @@ void OnImmediateSwitch(SwitchKind kind) {
     }
 }
 
+bool GetDefaultLogPath(char* path, int size) {
+    bool folder =
+        WinNtMajorVersion() != 0 ? GetWindowsTempFolder(path, size) : GetTempFolder(path, size);
+    return folder && AppendText(path, size, kDefaultLogName);
+}
+
 // The path that "/log=PATH" names, or the default one. A path too long for the
 // buffer is not cut, since the cut one would name another file: no log then.
 bool GetLogPath(const CommandLine& switches, char* path, int size) {
     if (switches.logPathLength == 0) {
-        return GetTempFolder(path, size) && AppendText(path, size, kDefaultLogName);
+        return GetDefaultLogPath(path, size);
     }
     return FormatText(path, size, "%.*s", switches.logPathLength, switches.logPath);
 }
 
-// A log that cannot be opened is no reason to stop.
+// A log that cannot be opened is no reason to stop. Any user may put a link of
+// the default name into the shared temp folder: that one is not followed.
 void StartLog(const CommandLine& switches, const char* commandLine) {
     char path[kPathSize];
     char program[kPathSize];
-    if (!switches.logRequested || !GetLogPath(switches, path, sizeof(path)) || !OpenRunLog(path)) {
+    if (!switches.logRequested || !GetLogPath(switches, path, sizeof(path)) ||
+        !OpenRunLog(path, switches.logPathLength == 0 ? LogFileKind::NoLink : LogFileKind::Any)) {
         return;
     }
     if (!GetProgramPath(program, sizeof(program))) {
@@ -94,7 +103,7 @@ void ShowSetupDialogs() {
     }
     DialogBoxParamA(ResourceModule, "DONEDLG", nullptr, DoneDialogProc, 0);
     if (ProgramToStart[0] != '\0' && !SilentMode) {
-        ShellExecuteA(nullptr, "open", ProgramToStart, nullptr, "", SW_SHOWNORMAL);
+        StartForUser(ProgramToStart);
     }
 }
 

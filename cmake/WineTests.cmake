@@ -9,12 +9,16 @@ enable_testing()
 set(VEXLOR_WINE_ROOT ${CMAKE_BINARY_DIR} CACHE PATH
     "Folder of the Wine prefix, its home and the private locales")
 # Wine's menu builder is off: it copies each new shortcut to the host's menus,
-# reading it while a test may be deleting it and its folder.
+# reading it while a test may be deleting it and its folder. A native cmd.exe
+# comes first, so that the recording interpreter that the tests put over the
+# system folder's one is what the program starts (scripts/stop-points runs the
+# tests with the same overrides).
+set(WINE_TEST_DLL_OVERRIDES "mscoree,mshtml,winemenubuilder.exe=\\;cmd.exe=n,b")
 set(WINE_TEST_ENV
     "WINEPREFIX=${VEXLOR_WINE_ROOT}/wineprefix"
     "HOME=${VEXLOR_WINE_ROOT}/winehome"
     "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
+    "WINEDLLOVERRIDES=${WINE_TEST_DLL_OVERRIDES}"
     "LC_ALL=zh_CN.UTF-8"
     "LOCPATH=${VEXLOR_WINE_ROOT}/locale")
 
@@ -80,9 +84,8 @@ function(add_wine_locale_tests name)
     foreach(group ${ARGN})
         list(GET LOCALE_GROUP_${group} 0 filter)
         list(GET LOCALE_GROUP_${group} 1 locale)
-        set(environment ${WINE_TEST_ENV})
-        list(REMOVE_ITEM environment "LC_ALL=zh_CN.UTF-8")
-        list(APPEND environment "LC_ALL=${locale}")
+        # A string replacement, which keeps the escaped ";" of the overrides.
+        string(REPLACE "LC_ALL=zh_CN.UTF-8" "LC_ALL=${locale}" environment "${WINE_TEST_ENV}")
         add_wine_runs(${name} _${group} "${environment}" ${filter})
     endforeach()
 endfunction()

@@ -21,9 +21,10 @@
 #define MSG_HELP_TEXT 5115
 #define MSG_UNINSTALL_UNFINISHED 5116
 #define MSG_ALREADY_RUNNING 5117
+#define MSG_START_BY_HAND 5118
 // The range of the messages: the tools and tests enumerate every id in it.
 #define MSG_FIRST MSG_DISPLAY_NAME
-#define MSG_LAST MSG_ALREADY_RUNNING
+#define MSG_LAST MSG_START_BY_HAND
 
 // The help button of the setup and context-items dialogs.
 #define IDC_HELP_BUTTON 9

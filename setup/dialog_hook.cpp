@@ -4,17 +4,29 @@
 #include "lang/language_resources.h"
 #include "resources/resource_ids.h"
 
-const char kHelpFile[] = "vexlor.hlp";
+#include "support/system.h"
+#include "support/text.h"
 
 namespace {
 
+const char kHelpFile[] = "vexlor.hlp";
+
 void ShowHelp(HWND dialog, DWORD helpContext) {
     if (helpContext != kNoHelpContext) {
-        WinHelpA(dialog, kHelpFile, HELP_CONTEXT, helpContext);
+        ShowHelpFile(dialog, HELP_CONTEXT, helpContext);
     }
 }
 
 }  // namespace
+
+void ShowHelpFile(HWND dialog, UINT command, DWORD data) {
+    // By its full path: the help engine looks for a bare name along the current
+    // folder and PATH.
+    char path[kPathSize];
+    if (PathBesideProgram(kHelpFile, path, sizeof(path))) {
+        WinHelpA(dialog, path, command, data);
+    }
+}
 
 void SetRtlLayout(const LanguageResources& language, HWND window) {
     if (language.RightToLeft) {

@@ -11,12 +11,14 @@ class LanguageResources;
 const DWORD kSetupHelpContext = 4288;
 const DWORD kContextItemsHelpContext = 4976;
 const DWORD kNoHelpContext = 0;
-extern const char kHelpFile[];
 
 // Every dialog procedure passes each message here first; the procedure then goes on with its
 // own handling of the same message.
 void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext,
                 const char* templateName);
+// Hands the command (HELP_CONTEXT, HELP_FINDER) to the help engine for the help
+// file beside the program.
+void ShowHelpFile(HWND dialog, UINT command, DWORD data);
 // Adds WS_EX_LAYOUTRTL to the window when the language is written right to left.
 void SetRtlLayout(const LanguageResources& language, HWND window);
 

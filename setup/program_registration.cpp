@@ -55,8 +55,9 @@ void WriteAppPath() {
     if (PathBesideProgram(kVexlorProgram, program, sizeof(program))) {
         SetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "", program);
     }
-    // Setup runs in the installation folder, which need not hold this program.
-    if (GetCurrentFolder(directory, sizeof(directory))) {
+    // The folder that holds this program, never the current one, which whoever
+    // started the setup chose.
+    if (GetProgramFolder(directory, sizeof(directory))) {
         SetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "Path", directory);
     }
 }

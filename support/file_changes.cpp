@@ -95,16 +95,19 @@ bool MoveEntry(const char* from, const char* to) {
     return true;
 }
 
-bool MakeFolder(const char* name) {
-    if (!CreateDirectoryA(name, nullptr)) {
+bool MakeFolder(const char* name, SECURITY_ATTRIBUTES* security) {
+    if (!CreateDirectoryA(name, security)) {
         return false;
     }
     NoteChange(Change::FolderCreated, name);
     return true;
 }
 
-bool WriteWholeFile(const char* path, const FilePiece* pieces, int count) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+namespace {
+
+// creation: CREATE_ALWAYS or CREATE_NEW.
+bool WriteFileOf(const char* path, DWORD creation, const FilePiece* pieces, int count) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
@@ -122,6 +125,16 @@ bool WriteWholeFile(const char* path, const FilePiece* pieces, int count) {
         NoteChange(Change::FileWritten, path);
     }
     return written;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const char* path, const FilePiece* pieces, int count) {
+    return WriteFileOf(path, CREATE_ALWAYS, pieces, count);
+}
+
+bool WriteNewFile(const char* path, const FilePiece* pieces, int count) {
+    return WriteFileOf(path, CREATE_NEW, pieces, count);
 }
 
 bool WriteWholeFile(const char* path, const void* bytes, int size) {

@@ -3,13 +3,16 @@
 #ifndef VEXLOR_SUPPORT_FILE_CHANGES_H
 #define VEXLOR_SUPPORT_FILE_CHANGES_H
 
+#include <windows.h>
+
 bool RemoveFile(const char* name);
 bool RemoveEmptyFolder(const char* name);
 // Clears read-only, hidden and system, so that the entry can be deleted.
 bool ClearAttributes(const char* name);
 // Fails when something of the new name exists.
 bool MoveEntry(const char* from, const char* to);
-bool MakeFolder(const char* name);
+// security: the new folder's, or null for what it inherits.
+bool MakeFolder(const char* name, SECURITY_ATTRIBUTES* security = nullptr);
 
 // Bytes that a file is written from.
 struct FilePiece {
@@ -22,6 +25,9 @@ struct FilePiece {
 // as yet) and, once it is whole, written.
 bool WriteWholeFile(const char* path, const FilePiece* pieces, int count);
 bool WriteWholeFile(const char* path, const void* bytes, int size);
+// The same for a file that must not exist yet: fails when something of its
+// name does, and never writes into it.
+bool WriteNewFile(const char* path, const FilePiece* pieces, int count);
 // Flushes a file that another party wrote (the shell's link object, say) to
 // the disk.
 bool FlushFile(const char* path);

@@ -2,12 +2,17 @@
 
 #include <stdarg.h>
 
+#include "support/system.h"
 #include "support/text.h"
 #include "support/strings.h"
 
 namespace {
 
-HANDLE LogFile = INVALID_HANDLE_VALUE;
+// Null while no log is open: zero at the start, so that the program's file holds
+// no initialised data.
+HANDLE LogFile = nullptr;
+// Reparse points, and with them symbolic links and junctions, came with NT 5.0.
+const int kFirstReparsePointVersion = 5;
 
 struct ChangeWords {
     Change change;
@@ -67,6 +72,13 @@ void WriteLine(const char* text) {
     WriteFile(LogFile, line, length, &written, nullptr);
 }
 
+bool IsLink(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    return !GetFileInformationByHandle(file, &information) ||
+           (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+           information.nNumberOfLinks > 1;
+}
+
 }  // namespace
 
 const char* RootName(HKEY root) {
@@ -78,11 +90,21 @@ const char* RootName(HKEY root) {
     return "HKEY";
 }
 
-bool OpenRunLog(const char* path) {
+bool OpenRunLog(const char* path, LogFileKind kind) {
     CloseRunLog();
-    LogFile = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (LogFile == INVALID_HANDLE_VALUE) {
+    // A symbolic link is opened as itself, not followed, and then refused.
+    DWORD flags = FILE_ATTRIBUTE_NORMAL;
+    if (kind == LogFileKind::NoLink && WinNtMajorVersion() >= kFirstReparsePointVersion) {
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    }
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LogFile = file;
+    if (kind == LogFileKind::NoLink && IsLink(LogFile)) {
+        CloseRunLog();
         return false;
     }
     SetFilePointer(LogFile, 0, nullptr, FILE_END);
@@ -90,13 +112,13 @@ bool OpenRunLog(const char* path) {
 }
 
 bool IsRunLogOpen() {
-    return LogFile != INVALID_HANDLE_VALUE;
+    return LogFile != nullptr;
 }
 
 void CloseRunLog() {
     if (IsRunLogOpen()) {
         CloseHandle(LogFile);
-        LogFile = INVALID_HANDLE_VALUE;
+        LogFile = nullptr;
     }
 }
 

@@ -12,9 +12,17 @@
 // A line of the log: a time stamp, two paths and the words around them.
 const int kLogLineSize = 3 * 1024 + 64;
 
+enum class LogFileKind {
+    Any,
+    // Not a link, symbolic or hard, that another user may have put there to send
+    // the program's writes to another file.
+    NoLink,
+};
+
 // Opens the file for appending, creating it; false when it cannot be opened,
-// which is no reason to stop: the run goes on without a log.
-bool OpenRunLog(const char* path);
+// or is not of the kind asked for, which is no reason to stop: the run goes on
+// without a log.
+bool OpenRunLog(const char* path, LogFileKind kind = LogFileKind::Any);
 bool IsRunLogOpen();
 void CloseRunLog();
 

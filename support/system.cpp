@@ -1,5 +1,6 @@
 #include "support/system.h"
 
+#include "support/entry_name.h"
 #include "support/text.h"
 
 CodePageInfo ReadCodePageInfo() {
@@ -37,16 +38,19 @@ void CopyWide(wchar_t* dest, int size, const wchar_t* source) {
 }
 
 int WinNtMajorVersion() {
-    static DWORD platform = static_cast<DWORD>(-1);
-    static DWORD major = 0;
-    if (platform == static_cast<DWORD>(-1)) {
+    // Zero at the start, so that the program's file holds no initialised data.
+    static bool known = false;
+    static int ntMajor = 0;
+    if (!known) {
         OSVERSIONINFOA version = {};
         version.dwOSVersionInfoSize = sizeof(version);
         GetVersionExA(&version);
-        platform = version.dwPlatformId;
-        major = version.dwMajorVersion;
+        ntMajor = version.dwPlatformId == VER_PLATFORM_WIN32_NT
+                      ? static_cast<int>(version.dwMajorVersion)
+                      : 0;
+        known = true;
     }
-    return platform == VER_PLATFORM_WIN32_NT ? static_cast<int>(major) : 0;
+    return ntMajor;
 }
 
 bool FileExists(const char* name) {
@@ -70,6 +74,44 @@ bool GetCurrentFolder(char* path, int size) {
 bool GetTempFolder(char* path, int size) {
     DWORD length = GetTempPathA(static_cast<DWORD>(size), path);
     return length != 0 && length < static_cast<DWORD>(size);
+}
+
+bool GetProgramFolder(char* path, int size) {
+    char program[kPathSize];
+    if (!GetProgramPath(program, sizeof(program)) || !GetInstallationFolder(program, path, size)) {
+        path[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+typedef UINT(WINAPI FolderFunction)(LPSTR, UINT);
+
+bool GetFolderWithSeparator(FolderFunction* folder, char* path, int size) {
+    // Room for the separator too.
+    UINT length = folder(path, static_cast<UINT>(size));
+    if (length == 0 || length + 1 >= static_cast<UINT>(size)) {
+        path[0] = '\0';
+        return false;
+    }
+    AppendSeparator(path, size);
+    return true;
+}
+
+}  // namespace
+
+bool GetWindowsFolder(char* path, int size) {
+    return GetFolderWithSeparator(GetWindowsDirectoryA, path, size);
+}
+
+bool GetSystemFolder(char* path, int size) {
+    return GetFolderWithSeparator(GetSystemDirectoryA, path, size);
+}
+
+bool GetWindowsTempFolder(char* path, int size) {
+    return GetWindowsFolder(path, size) && AppendText(path, size, "Temp\\");
 }
 
 bool PathBesideProgram(const char* fileName, char* path, int size) {

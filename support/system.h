@@ -24,7 +24,18 @@ bool GetProgramPath(char* path, int size);
 bool GetCurrentFolder(char* path, int size);
 // The full path of a file beside the program: its own path with the name part replaced.
 bool PathBesideProgram(const char* fileName, char* path, int size);
-// The temp folder, with its trailing backslash.
+// The folder that holds the program: its own path cut at the last backslash,
+// which stays after a drive colon.
+bool GetProgramFolder(char* path, int size);
+// The temp folder, with its trailing backslash. It comes from the user's
+// environment: on the NT family a program with administrator rights keeps out
+// of it.
 bool GetTempFolder(char* path, int size);
+// The Windows folder and the system folder, each with its trailing backslash.
+bool GetWindowsFolder(char* path, int size);
+bool GetSystemFolder(char* path, int size);
+// The Windows folder's Temp, with its trailing backslash: a temp folder that
+// only administrators can point elsewhere.
+bool GetWindowsTempFolder(char* path, int size);
 
 #endif

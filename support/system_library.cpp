@@ -1,6 +1,6 @@
 #include "support/system_library.h"
 
-#include "support/characters.h"
+#include "support/system.h"
 #include "support/text.h"
 
 namespace {
@@ -35,12 +35,7 @@ void RestrictLibrarySearch() {
 
 HMODULE LoadSystemLibrary(const char* name) {
     char path[kPathSize];
-    UINT length = GetSystemDirectoryA(path, sizeof(path));
-    if (length == 0 || length >= sizeof(path)) {
-        return nullptr;
-    }
-    AppendSeparator(path, sizeof(path));
-    if (!AppendText(path, sizeof(path), name)) {
+    if (!GetSystemFolder(path, sizeof(path)) || !AppendText(path, sizeof(path), name)) {
         return nullptr;
     }
     return LoadLibraryA(path);

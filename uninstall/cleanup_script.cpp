@@ -5,6 +5,7 @@
 #include "support/changes.h"
 #include "support/characters.h"
 #include "support/file_changes.h"
+#include "support/private_folder.h"
 #include "support/run_log.h"
 #include "support/strings.h"
 #include "support/system.h"
@@ -16,11 +17,56 @@ const char kCleanupScriptName[] = "Uninstall_Vxa.Bat";
 
 namespace {
 
-// The interpreter path, the script path and the fixed text around them.
-const int kScriptCommandSize = 2 * kPathSize + 16;
+// The script's own folder in the Windows folder's Temp, followed by a number.
+const char kScriptFolderPrefix[] = "Vexlor uninstall ";
+const char kInterpreterName[] = "cmd.exe";
+// The interpreter runs the script and ends; from NT 5.0 on it also leaves out the
+// AutoRun commands that the user's registry may name. NT 4.0's does not know /D.
+const char kRunSwitch[] = "/c";
+const char kRunWithoutAutoRun[] = "/D /c";
+const int kFirstAutoRunVersion = 5;
+// The interpreter path, its switches, the script path and the fixed text around them.
+const int kScriptCommandSize = 2 * kPathSize + 32;
 
-bool JoinScriptPath(const char* tempFolder, char* path, int size) {
-    return CopyText(path, size, tempFolder) && AppendText(path, size, kCleanupScriptName);
+// Where the script is written. On the NT family the program runs with rights
+// that the user's own programs lack, which could change a script in the user's
+// temp folder, or choose that folder: so it lies in a new folder of its own in
+// the Windows folder's Temp, which only administrators can change. The 9x
+// family has no users or rights, and keeps it in the temp folder.
+struct ScriptPlace {
+    char folder[kPathSize];  // without a trailing separator, unless the root of a drive
+    char script[kPathSize];
+    bool ownFolder;
+};
+
+bool JoinScriptPath(const char* folder, char* path, int size) {
+    if (!CopyText(path, size, folder)) {
+        return false;
+    }
+    AppendSeparator(path, size);
+    return AppendText(path, size, kCleanupScriptName);
+}
+
+bool MakeScriptPlace(ScriptPlace& place) {
+    place.ownFolder = WinNtMajorVersion() != 0;
+    if (!place.ownFolder) {
+        return GetTempFolder(place.folder, sizeof(place.folder)) &&
+               JoinScriptPath(place.folder, place.script, sizeof(place.script));
+    }
+    char temp[kPathSize];
+    return GetWindowsTempFolder(temp, sizeof(temp)) &&
+           MakePrivateFolder(temp, kScriptFolderPrefix, place.folder, sizeof(place.folder)) &&
+           JoinScriptPath(place.folder, place.script, sizeof(place.script));
+}
+
+// Nothing would ever run a script that could not be started.
+void RemoveScriptPlace(const ScriptPlace& place) {
+    if (FileExists(place.script)) {
+        RemoveFile(place.script);
+    }
+    if (place.ownFolder) {
+        RemoveEmptyFolder(place.folder);
+    }
 }
 
 // The paths as the script names them, in the interpreter's code page.
@@ -28,24 +74,26 @@ struct InterpreterPaths {
     char program[kPathSize];
     char list[kPathSize];
     char folder[kPathSize];
+    char scriptFolder[kPathSize];
     char script[kPathSize];
 };
 
-// The script does not exist yet, so its temp folder is converted and the plain
-// name appended. The list exists while the script is written.
+// The script does not exist yet, so its folder is converted and the plain name
+// appended. The list exists while the script is written.
 bool GetInterpreterPaths(const char* programPath, const char* listPath, const char* folderPath,
-                         const char* tempFolder, InterpreterPaths& converted) {
-    char temp[kPathSize];
+                         const ScriptPlace& place, InterpreterPaths& converted) {
     return ToInterpreterPath(programPath, converted.program, sizeof(converted.program)) &&
            ToInterpreterPath(listPath, converted.list, sizeof(converted.list)) &&
            ToInterpreterPath(folderPath, converted.folder, sizeof(converted.folder)) &&
-           ToInterpreterPath(tempFolder, temp, sizeof(temp)) &&
-           JoinScriptPath(temp, converted.script, sizeof(converted.script));
+           ToInterpreterPath(place.folder, converted.scriptFolder,
+                             sizeof(converted.scriptFolder)) &&
+           JoinScriptPath(converted.scriptFolder, converted.script, sizeof(converted.script));
 }
 
 // Every piece is built before the file is created, so that a path that does not
-// fit leaves no half-written script behind.
-bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
+// fit leaves no half-written script behind. A script in a folder of its own is
+// a new file: nothing that was there before is ever written into.
+bool WriteScript(const ScriptPlace& place, const CleanupScriptPaths& paths) {
     static char start[kScriptPieceSize];
     static char retry[kScriptPieceSize];
     static char end[kScriptPieceSize];
@@ -60,11 +108,22 @@ bool WriteScript(const char* scriptPath, const CleanupScriptPaths& paths) {
         pieces[i] = {retry, TextLength(retry)};
     }
     pieces[kScriptRetryCount + 1] = {end, TextLength(end)};
-    return WriteWholeFile(scriptPath, pieces, kScriptRetryCount + 2);
+    return place.ownFolder ? WriteNewFile(place.script, pieces, kScriptRetryCount + 2)
+                           : WriteWholeFile(place.script, pieces, kScriptRetryCount + 2);
 }
 
-// The interpreter that COMSPEC names; error receives why there is none.
-bool FindInterpreter(char* interpreter, int size, DWORD& error) {
+// The NT family's interpreter is the system folder's, never the one that the
+// environment names, which the user's side can set.
+bool FindSystemInterpreter(char* interpreter, int size, DWORD& error) {
+    if (GetSystemFolder(interpreter, size) && AppendText(interpreter, size, kInterpreterName)) {
+        return true;
+    }
+    error = ERROR_FILENAME_EXCED_RANGE;
+    return false;
+}
+
+// The 9x family's is the one that COMSPEC names.
+bool FindNamedInterpreter(char* interpreter, int size, DWORD& error) {
     DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, static_cast<DWORD>(size));
     if (length == 0) {
         error = GetLastError();
@@ -77,18 +136,29 @@ bool FindInterpreter(char* interpreter, int size, DWORD& error) {
     return true;
 }
 
-// error receives why the interpreter could not be started.
-bool StartScript(const char* scriptPath, DWORD& error) {
+// The interpreter's command line; error receives why there is none.
+bool BuildCommandLine(const char* scriptPath, char* commandLine, int size, DWORD& error) {
     char interpreter[kPathSize] = {};
-    if (!FindInterpreter(interpreter, sizeof(interpreter), error)) {
+    const int version = WinNtMajorVersion();
+    bool found = version != 0 ? FindSystemInterpreter(interpreter, sizeof(interpreter), error)
+                              : FindNamedInterpreter(interpreter, sizeof(interpreter), error);
+    if (!found) {
         return false;
     }
     // Quoted, so that an interpreter path with blanks cannot start a planted
     // program named by its first word.
-    char commandLine[kScriptCommandSize];
-    if (!FormatText(commandLine, sizeof(commandLine), "\"%s\" /c \"%s\"", interpreter,
-                    scriptPath)) {
+    const char* switches = version >= kFirstAutoRunVersion ? kRunWithoutAutoRun : kRunSwitch;
+    if (!FormatText(commandLine, size, "\"%s\" %s \"%s\"", interpreter, switches, scriptPath)) {
         error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    return true;
+}
+
+// error receives why the interpreter could not be started.
+bool StartScript(const char* scriptPath, DWORD& error) {
+    char commandLine[kScriptCommandSize];
+    if (!BuildCommandLine(scriptPath, commandLine, sizeof(commandLine), error)) {
         return false;
     }
 
@@ -133,27 +203,29 @@ bool StartScript(const char* scriptPath, DWORD& error) {
 
 bool WriteAndStartCleanupScript(const char* programPath, const char* listPath) {
     char folderPath[kPathSize];
-    char tempFolder[kPathSize];
-    char scriptPath[kPathSize];
+    static ScriptPlace place;
+    if (!GetCurrentFolder(folderPath, sizeof(folderPath)) || !MakeScriptPlace(place)) {
+        LogLine("script failed  (no folder for the script, error %lu)", GetLastError());
+        return false;
+    }
     static InterpreterPaths converted;
-    if (!GetCurrentFolder(folderPath, sizeof(folderPath)) ||
-        !GetTempFolder(tempFolder, sizeof(tempFolder)) ||
-        !JoinScriptPath(tempFolder, scriptPath, sizeof(scriptPath)) ||
-        !GetInterpreterPaths(programPath, listPath, folderPath, tempFolder, converted)) {
+    if (!GetInterpreterPaths(programPath, listPath, folderPath, place, converted)) {
         LogLine("script failed  (no form of the paths for the command interpreter)");
+        RemoveScriptPlace(place);
         return false;
     }
     CleanupScriptPaths paths = {converted.program, converted.list, converted.folder,
-                                converted.script};
-    if (!WriteScript(scriptPath, paths)) {
-        LogLine("script failed  %s (cannot be written)", scriptPath);
+                                converted.script,
+                                place.ownFolder ? converted.scriptFolder : nullptr};
+    if (!WriteScript(place, paths)) {
+        LogLine("script failed  %s (cannot be written)", place.script);
+        RemoveScriptPlace(place);
         return false;
     }
     DWORD error = ERROR_SUCCESS;
-    if (!StartScript(scriptPath, error)) {
-        LogLine("script failed  %s (cannot be started, error %lu)", scriptPath, error);
-        // Nothing would ever run it.
-        RemoveFile(scriptPath);
+    if (!StartScript(place.script, error)) {
+        LogLine("script failed  %s (cannot be started, error %lu)", place.script, error);
+        RemoveScriptPlace(place);
         return false;
     }
     return true;

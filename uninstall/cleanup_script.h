@@ -1,10 +1,13 @@
-// Writes the clean-up script into the temp folder and starts it hidden and
-// detached, so that it removes the program file and the installation folder
-// once the program has exited.
+// Writes the clean-up script and starts it hidden and detached, so that it
+// removes the program file and the installation folder once the program has
+// exited: on the NT family the system's command interpreter runs it from a new
+// folder that only administrators can change, and the script removes that folder
+// too; on the 9x family the interpreter that COMSPEC names runs it from the temp
+// folder.
 #ifndef VEXLOR_UNINSTALL_CLEANUP_SCRIPT_H
 #define VEXLOR_UNINSTALL_CLEANUP_SCRIPT_H
 
-// The script's name in the temp folder.
+// The script's file name.
 extern const char kCleanupScriptName[];
 
 // programPath: the program's own full path; listPath: the list of installed

@@ -15,6 +15,12 @@ const char kEndFormat[] =
     ":done\r\n"
     "if exist \"%s\" \"%s\" /warning\r\n"
     "del \"%s\"";
+// The interpreter reads the script a line at a time, opening it for each: once
+// the script is deleted no line after it is read, so the folder goes on the same line.
+const char kEndFormatWithFolder[] =
+    ":done\r\n"
+    "if exist \"%s\" \"%s\" /warning\r\n"
+    "del \"%s\" & rd \"%s\"";
 
 }  // namespace
 
@@ -64,5 +70,10 @@ bool BuildScriptEnd(char* dest, int size, const CleanupScriptPaths& paths) {
         !EscapeScriptPath(script, sizeof(script), paths.scriptPath)) {
         return false;
     }
-    return FormatText(dest, size, kEndFormat, program, program, script);
+    if (paths.scriptFolder == nullptr) {
+        return FormatText(dest, size, kEndFormat, program, program, script);
+    }
+    char scriptFolder[kScriptPathSize];
+    return EscapeScriptPath(scriptFolder, sizeof(scriptFolder), paths.scriptFolder) &&
+           FormatText(dest, size, kEndFormatWithFolder, program, program, script, scriptFolder);
 }

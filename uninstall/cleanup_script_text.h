@@ -19,6 +19,9 @@ struct CleanupScriptPaths {
     const char* listPath;  // the list of installed files, which goes before the folder
     const char* folderPath;
     const char* scriptPath;
+    // The folder of its own that holds the script, which the script removes at
+    // its end; null when the script lies in the shared temp folder.
+    const char* scriptFolder;
 };
 
 // The command interpreter expands "%" even inside double quotes, so every "%"
@@ -34,7 +37,7 @@ bool BuildScriptStart(char* dest, int size, const char* programPath, bool ntFami
 // installed files and to remove the folder.
 bool BuildScriptRetryBlock(char* dest, int size, const CleanupScriptPaths& paths);
 // The last three lines: the notice when the program file survived, then the
-// script deletes itself; no line end after the last line.
+// script deletes itself and its own folder; no line end after the last line.
 bool BuildScriptEnd(char* dest, int size, const CleanupScriptPaths& paths);
 
 #endif

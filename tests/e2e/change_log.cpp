@@ -204,7 +204,10 @@ bool IsInPlaces(const std::string& name, const Places& places, const std::string
     }
     const std::string full = name.find('\\') == std::string::npos ? folder + "\\" + name : name;
     return std::any_of(places.paths.begin(), places.paths.end(),
-                       [&](const std::string& path) { return IsUnder(full, path); });
+                       [&](const std::string& path) { return IsUnder(full, path); }) ||
+           std::any_of(places.fresh.begin(), places.fresh.end(), [&](const std::string& start) {
+               return _strnicmp(full.c_str(), start.c_str(), start.size()) == 0;
+           });
 }
 
 Selection SelectStopPoints(const std::vector<std::string>& changes, const Places& places) {

@@ -178,7 +178,7 @@ const char kEnglishHelp[] =
     "(no switch)\tuninstall Vexlor\n"
     "/setup\tchoose the file types and shortcuts\n"
     "/s\tsilent: ask nothing\n"
-    "/log[=path]\tlog every change (by default to \"Vexlor uninstall.log\" in the temp folder)\n"
+    "/log[=path]\tlog every change (default: \"Vexlor uninstall.log\" in the Windows temp folder)\n"
     "/wait, /warning\tused by the clean-up script\n"
     "/? or /help\tshow this help\n"
     "\n"

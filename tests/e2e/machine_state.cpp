@@ -245,6 +245,7 @@ Places ChangedPlaces(const harness::Installation& installation) {
         places.paths.push_back(stem + extension);
     }
     places.undescribed.push_back(stem + "bak");
+    places.fresh.push_back(WindowsTempFolder() + "\\Vexlor uninstall ");
     return places;
 }
 

@@ -33,6 +33,10 @@ struct Places {
     // Saved and put back like the others, but left out of descriptions: what
     // a restart writes for its own record ("wininit.bak").
     std::vector<std::string> undescribed;
+    // The starts of names that each run makes anew and that the comparisons
+    // leave out: the NT family's script folders, a new one for each run, which
+    // the script removes.
+    std::vector<std::string> fresh;
 };
 
 // The program groups and the shortcuts outside them that the setup makes.
@@ -40,8 +44,9 @@ std::vector<std::string> ShellPlaces();
 
 // The places of a setup and an uninstall in this installation: every key of
 // TouchedKeys, the deletions pending at the next restart, the installation's
-// root (its temp folder with the clean-up script included), both program
-// groups, the single shortcuts, and "wininit.ini" with the names beside it.
+// root (its temp folder with the 9x family's clean-up script included), both
+// program groups, the single shortcuts, and "wininit.ini" with the names beside
+// it; and the NT family's script folders, as fresh names.
 Places ChangedPlaces(const harness::Installation& installation);
 
 class MachineState {

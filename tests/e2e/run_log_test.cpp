@@ -360,20 +360,37 @@ struct PlaceCase {
     const char* name;
     const char* logSwitch;  // "<root>" stands for the installation's root
     bool logInTempFolder;
+    // A hard link of the default log's name to a file of another party waits
+    // in the temp folder, as any user could put it into the shared one.
+    bool linkPlanted;
 };
 
-// The log goes to the temp folder by default; one that cannot be opened is no
-// reason to stop: the uninstall does its work all the same.
+// The log goes to the temp folder by default: on the NT family the Windows
+// folder's, which the user's side cannot point elsewhere, and never through a
+// link found there. One that cannot be opened is no reason to stop: the
+// uninstall does its work all the same.
 TEST(RunLogTest, PlacesOfTheLog) {
     const PlaceCase cases[] = {
-        {"default place", "/log", true},
-        {"a folder that does not exist", "/log=\"<root>\\no-such\\x.log\"", false},
-        {"a folder as the log", "/log=\"<root>\"", false},
+        {"default place", "/log", true, false},
+        {"a link at the default place", "/log", false, true},
+        {"a folder that does not exist", "/log=\"<root>\\no-such\\x.log\"", false, false},
+        {"a folder as the log", "/log=\"<root>\"", false, false},
     };
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName("place"));
         ScriptPlace place(installation, false);
+        const std::string defaultLog =
+            (nt ? uninstall_test::WindowsTempFolder() : place.TempFolder()) +
+            "\\Vexlor uninstall.log";
+        DeleteFileA(defaultLog.c_str());
+        const std::string victim = installation.Root() + "\\victim.txt";
+        const std::string victimBytes = "another party's file\r\n";
+        if (c.linkPlanted) {
+            ASSERT_TRUE(harness::WriteFileBytes(victim, victimBytes));
+            ASSERT_TRUE(CreateHardLinkA(defaultLog.c_str(), victim.c_str(), nullptr));
+        }
         installation.WriteStubVexlor();
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
         std::string logSwitch = c.logSwitch;
@@ -387,13 +404,16 @@ TEST(RunLogTest, PlacesOfTheLog) {
         EXPECT_EQ(0u, outcome.exitCode);
         EXPECT_TRUE(outcome.boxes.empty());
         EXPECT_FALSE(installation.Exists("Vexlor.exe"));
-        const std::string defaultLog = place.Folder() + "\\Vexlor uninstall.log";
-        EXPECT_EQ(c.logInTempFolder, harness::PathExists(defaultLog));
+        EXPECT_EQ(c.logInTempFolder || c.linkPlanted, harness::PathExists(defaultLog));
         if (c.logInTempFolder) {
             Log log(LogLines(defaultLog));
             ASSERT_FALSE(log.Lines().empty());
             EXPECT_EQ("exit code      0", log.Lines().back());
         }
+        if (c.linkPlanted) {
+            EXPECT_EQ(victimBytes, harness::ReadFileBytes(victim));
+        }
+        DeleteFileA(defaultLog.c_str());
     }
 }
 

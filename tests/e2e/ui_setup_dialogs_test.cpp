@@ -111,8 +111,10 @@ class SetupRun {
         installation.WriteStubVexlor();
         arguments_ = arguments;
     }
-    void Start() {
-        program.reset(new Program(installation.ProgramPath(), arguments_, installation.Folder()));
+    // In the installation's folder unless directory names another.
+    void Start(const Program::Options& options = Program::Options()) {
+        program.reset(new Program(installation.ProgramPath(), arguments_,
+                                  directory.empty() ? installation.Folder() : directory, options));
         ASSERT_TRUE(program->Started());
     }
     HWND Wait(bool (*kind)(HWND)) {
@@ -133,6 +135,7 @@ class SetupRun {
 
     Installation installation;
     std::unique_ptr<Program> program;
+    std::string directory;
 
   private:
     const char* arguments_;
@@ -388,6 +391,7 @@ TEST(DoneDialogTest, RunVexlorStartsTheProgramByItsQuotedPath) {
     Click(done, IDC_READ_HELP);
     ASSERT_TRUE(help.WaitForRequests(1));
     EXPECT_EQ(static_cast<UINT>(HELP_FINDER), help.Requests()[0].command);
+    EXPECT_EQ(run.installation.PathOf("vexlor.hlp"), help.Requests()[0].file);
     Click(done, IDC_RUN_VEXLOR);
     EXPECT_TRUE(harness::WaitUntil([&] { return run.installation.Exists("Vexlor.started"); }));
     EXPECT_EQ("", harness::ReadFileBytes(run.installation.PathOf("Vexlor.started")));
@@ -429,7 +433,9 @@ std::vector<std::string> ChildPrograms(DWORD parent) {
 class ShellStandIn {
   public:
     explicit ShellStandIn(const Installation& installation)
-        : folder_(installation.Root() + "\\opener"), marker_(folder_ + "\\Vexlor.started") {
+        : folder_(installation.Root() + "\\opener"),
+          marker_(folder_ + "\\Vexlor.started"),
+          parent_(folder_ + "\\Vexlor.parent") {
         for (const char* key : kOpenedClasses) {
             guards_.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
         }
@@ -453,11 +459,16 @@ class ShellStandIn {
         harness::WaitUntil([&] { return !harness::ReadFileBytes(marker_).empty(); });
         return harness::ReadFileBytes(marker_);
     }
+    // What the last one recorded of the process that started it.
+    std::string Parent() const { return harness::ReadFileBytes(parent_); }
     bool NothingOpened() const {
         Sleep(kQuietPause);
         return !harness::PathExists(marker_);
     }
-    void Clear() const { DeleteFileA(marker_.c_str()); }
+    void Clear() const {
+        DeleteFileA(marker_.c_str());
+        DeleteFileA(parent_.c_str());
+    }
 
   private:
     static constexpr const char* kDocumentClass = "VexlorTest.Document";
@@ -467,6 +478,7 @@ class ShellStandIn {
     std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
     std::string folder_;
     std::string marker_;
+    std::string parent_;
 };
 
 std::string Quoted(const std::string& text) {
@@ -586,6 +598,182 @@ TEST(SetupDialogTest, ConfirmedSetupOpensTheProgramGroup) {
     EXPECT_EQ(Quoted(std::string(programs) + "\\Vexlor"), shell.Opened());
 }
 
+// The limited twin of this process's token: an administrator's token without
+// its rights, as the user's desktop and programs run on Windows with the consent
+// prompt on. Under Wine every process has a full token with such a twin.
+class LimitedTwin {
+  public:
+    LimitedTwin() {
+        HANDLE own = nullptr;
+        TOKEN_LINKED_TOKEN linked = {};
+        DWORD length = 0;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own) &&
+            GetTokenInformation(own, TokenLinkedToken, &linked, sizeof(linked), &length)) {
+            DuplicateTokenEx(linked.LinkedToken, MAXIMUM_ALLOWED, nullptr, SecurityImpersonation,
+                             TokenPrimary, &token_);
+            CloseHandle(linked.LinkedToken);
+        }
+        if (own != nullptr) {
+            CloseHandle(own);
+        }
+        EXPECT_NE(nullptr, token_) << "no limited twin, error " << GetLastError();
+    }
+    ~LimitedTwin() {
+        if (token_ != nullptr) {
+            CloseHandle(token_);
+        }
+    }
+    LimitedTwin(const LimitedTwin&) = delete;
+    LimitedTwin& operator=(const LimitedTwin&) = delete;
+    HANDLE Token() const { return token_; }
+
+  private:
+    HANDLE token_ = nullptr;
+};
+
+struct StarterCase {
+    const char* name;
+    bool limitedTwin;  // the program runs with it, not with the full token
+    const char* starter;
+};
+
+// Who started a stub, from what it recorded ("<process number> <program>"): "the
+// program" itself, or the program of another process. The program may have
+// ended by the time its last start looks for it.
+std::string Starter(const std::string& parent, DWORD program) {
+    if (strtoul(parent.c_str(), nullptr, 10) == program) {
+        return "the program";
+    }
+    return parent.substr(parent.find(' ') + 1);
+}
+
+// What the setup starts and opens for the user (Vexlor, the licence, the price
+// list, the home page, then the program group) runs as the user: where the
+// program runs with a full token that has a limited twin, the desktop's shell
+// (explorer.exe) starts each, never the program with its administrator rights.
+// Run with that twin itself, or on the 9x family, the program starts them.
+TEST(StartForUserTest, WhatTheSetupOpensRunsAsTheUser) {
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    const StarterCase cases[] = {
+        {"full token with a limited twin", false, nt ? "explorer.exe" : "the program"},
+        {"the limited twin", true, "the program"},
+    };
+    for (const StarterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetupRun run("as the user");
+        ASSERT_TRUE(run.installation.WriteFile("license.txt", "licence"));
+        ASSERT_TRUE(run.installation.WriteFile("order.htm", "<p>prices</p>"));
+        ShellStandIn shell(run.installation);
+        LimitedTwin twin;
+        Program::Options options;
+        options.token = c.limitedTwin ? twin.Token() : nullptr;
+        run.Start(options);
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        Click(setup, IDOK);
+        HWND done = run.Wait(IsDoneDialog);
+        ASSERT_NE(nullptr, done);
+
+        Click(done, IDC_RUN_VEXLOR);
+        EXPECT_TRUE(harness::WaitUntil([&] { return run.installation.Exists("Vexlor.started"); }));
+        const DWORD program = run.program->Id();
+        EXPECT_EQ(
+            c.starter,
+            Starter(harness::ReadFileBytes(run.installation.PathOf("Vexlor.parent")), program));
+        const struct {
+            int button;
+            std::string opened;
+        } buttons[] = {
+            {IDC_VIEW_LICENSE, Quoted(run.installation.PathOf("license.txt"))},
+            {IDC_PRICE_LIST, Quoted(run.installation.PathOf("order.htm"))},
+            {IDC_HOME_PAGE, Quoted("https://www.vexlor.example/")},
+        };
+        for (const auto& button : buttons) {
+            SCOPED_TRACE(button.button);
+            Click(done, button.button);
+            EXPECT_EQ(button.opened, shell.Opened());
+            EXPECT_EQ(c.starter, Starter(shell.Parent(), program));
+            shell.Clear();
+        }
+        char programs[MAX_PATH];
+        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE));
+        Click(done, IDOK);
+        EXPECT_TRUE(run.Ends());
+        EXPECT_EQ(Quoted(std::string(programs) + "\\Vexlor"), shell.Opened());
+        EXPECT_EQ(c.starter, Starter(shell.Parent(), program));
+    }
+}
+
+// Where the desktop's shell cannot start a program for the user, nothing else
+// starts it: the log says so, and the user is told what to open.
+TEST(StartForUserTest, WhatTheShellCannotStartIsNamedForTheUser) {
+    if (harness::CurrentFamily() != harness::Family::Nt) {
+        GTEST_SKIP() << "the 9x family starts it itself";
+    }
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    // The log lands in the current folder, the installation's.
+    SetupRun run("not started", "/setup /log=run.log");
+    const std::string log = run.installation.PathOf("run.log");
+    ASSERT_TRUE(DeleteFileA(run.installation.PathOf("Vexlor.exe").c_str()));
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    Click(setup, IDOK);
+    HWND done = run.Wait(IsDoneDialog);
+    ASSERT_NE(nullptr, done);
+    Click(done, IDC_RUN_VEXLOR);
+    // A message box; the dialogs have static texts of that id too.
+    HWND box = harness::WaitForWindow(
+        run.program->Id(), kDialogClass, harness::kDefaultWait, [](HWND window) {
+            return IsItemPresent(window, harness::kMessageBoxTextId) && !IsDoneDialog(window) &&
+                   !IsSetupDialog(window);
+        });
+    ASSERT_NE(nullptr, box);
+    std::string expected = uninstall_test::MessageText(MSG_START_BY_HAND);
+    expected.replace(expected.find("%s"), 2, run.installation.PathOf("Vexlor.exe"));
+    EXPECT_EQ(expected, harness::MessageBoxText(box));
+    harness::Answer(box, IDOK);
+    ASSERT_TRUE(harness::WaitForWindowGone(box));
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+    EXPECT_NE(std::string::npos, harness::ReadFileBytes(log).find(
+                                     "not started    " + run.installation.PathOf("Vexlor.exe") +
+                                     " (the desktop's shell cannot start it for the user)"))
+        << harness::ReadFileBytes(log);
+}
+
+// A setup started in another folder, which holds a Vexlor.exe of its own, writes
+// and starts only what lies beside the program: whoever started it chose that
+// folder, not the administrator who installed Vexlor.
+TEST(SetupDialogTest, TheCurrentFolderNamesNothing) {
+    CleanRegistry registry;
+    SetSettingDword("Setup\\Links", "Programs", 0);
+    SetupRun run("elsewhere");
+    run.directory = run.installation.Root() + "\\elsewhere";
+    ASSERT_TRUE(harness::MakeFolders(run.directory));
+    ASSERT_TRUE(CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(),
+                          (run.directory + "\\Vexlor.exe").c_str(), FALSE));
+    run.Start();
+    HWND setup = run.SetupDialog();
+    ASSERT_NE(nullptr, setup);
+    Click(setup, IDOK);
+    HWND done = run.Wait(IsDoneDialog);
+    ASSERT_NE(nullptr, done);
+    EXPECT_EQ(run.installation.Folder(), harness::ItemText(done, IDC_INSTALL_FOLDER));
+    char text[1024];
+    GetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "", text, "", sizeof(text));
+    EXPECT_EQ(run.installation.PathOf("Vexlor.exe"), text);
+    GetRegString(HKEY_LOCAL_MACHINE, kAppPathKey, "Path", text, "", sizeof(text));
+    EXPECT_EQ(run.installation.Folder(), text);
+    Click(done, IDC_RUN_VEXLOR);
+    EXPECT_TRUE(harness::WaitUntil([&] { return run.installation.Exists("Vexlor.started"); }));
+    EXPECT_FALSE(harness::PathExists(run.directory + "\\Vexlor.started"));
+    Click(done, IDOK);
+    EXPECT_TRUE(run.Ends());
+}
+
 TEST(ContextItemsDialogTest, ShowsDefaultsAndWritesOnlyOnConfirm) {
     CleanRegistry registry;
     SetupRun run("context items");
@@ -667,7 +855,8 @@ TEST(DialogHelpTest, EachDialogAsksForItsOwnTopic) {
         ASSERT_EQ(1u, requests.size());
         EXPECT_EQ(static_cast<UINT>(HELP_CONTEXT), requests[0].command);
         EXPECT_EQ(c.topic, requests[0].data);
-        EXPECT_NE(std::string::npos, requests[0].file.find("vexlor.hlp"));
+        // By its full path: the help engine would look for a bare name along PATH.
+        EXPECT_EQ(run.installation.PathOf("vexlor.hlp"), requests[0].file);
         if (c.inContextItems) {
             harness::PressKey(dialog, VK_ESCAPE);
             ASSERT_TRUE(harness::WaitForWindowGone(dialog));

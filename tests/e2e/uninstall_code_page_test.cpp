@@ -105,32 +105,47 @@ class NamedInstallation {
 };
 
 // The paths of the layout in the interpreter's code page, from the UTF-8 names,
-// or the short forms that the system gives.
-std::string ExpectedScript(const NamedInstallation& installation, const Layout& layout,
-                           UINT oemCodePage) {
-    std::string folder = kProgramFiles + InCodePage(oemCodePage, layout.folder);
-    std::string program = folder + "\\uninstall.exe";
-    std::string list = folder + "\\Uninstall.lst";
+// or the short forms that the system gives; taken before the run, which deletes
+// the list.
+struct ExpectedPaths {
+    std::string program;
+    std::string list;
+    std::string folder;
+};
+
+ExpectedPaths PathsInTheScript(const NamedInstallation& installation, const Layout& layout,
+                               UINT oemCodePage) {
+    const std::string folder = kProgramFiles + InCodePage(oemCodePage, layout.folder);
     if (layout.shortForm) {
-        folder = ShortPath(installation.Folder());
-        program = ShortPath(installation.ProgramPath());
-        list = ShortPath(installation.Folder() + "\\Uninstall.lst");
+        return {ShortPath(installation.ProgramPath()),
+                ShortPath(installation.Folder() + "\\Uninstall.lst"),
+                ShortPath(installation.Folder())};
     }
-    return uninstall_test::ExpectedScript(program, list, folder,
-                                          installation.Root() + "\\" +
-                                              InCodePage(oemCodePage, layout.user) +
-                                              "\\Temp\\Uninstall_Vxa.Bat");
+    return {folder + "\\uninstall.exe", folder + "\\Uninstall.lst", folder};
+}
+
+// The NT family's script lies in a folder of its own in the Windows folder's
+// Temp, which the interpreter's start names; the 9x family's in the temp folder.
+std::string ScriptInTheScript(const NamedInstallation& installation, const Layout& layout,
+                              UINT oemCodePage) {
+    if (IsNt()) {
+        return installation.Place().ScriptPath();
+    }
+    return installation.Root() + "\\" + InCodePage(oemCodePage, layout.user) +
+           "\\Temp\\Uninstall_Vxa.Bat";
 }
 
 void ExpectScriptBytes(const Layout* layouts, size_t count, UINT oemCodePage) {
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(layouts[i].name);
         NamedInstallation installation(layouts[i], false);
-        // Before the run, which deletes the list.
-        std::string expected = ExpectedScript(installation, layouts[i], oemCodePage);
+        const ExpectedPaths paths = PathsInTheScript(installation, layouts[i], oemCodePage);
         Outcome outcome = installation.Run();
         EXPECT_TRUE(outcome.ended);
         EXPECT_TRUE(outcome.boxes.empty());
+        std::string expected = uninstall_test::ExpectedScript(
+            paths.program, paths.list, paths.folder,
+            ScriptInTheScript(installation, layouts[i], oemCodePage));
         std::string script = harness::ReadFileBytes(installation.Place().ScriptPath());
         EXPECT_EQ(expected, script) << harness::Hex(expected) << "\n" << harness::Hex(script);
     }

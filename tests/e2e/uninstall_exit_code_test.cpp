@@ -52,6 +52,8 @@ struct ExitCase {
     const char* arguments;
     int confirmAnswer;
     DWORD expected;
+    // On the NT family: the names of the script's folder that are taken before the run.
+    int plantedScriptFolders = 0;
 };
 
 TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
@@ -84,9 +86,9 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
         {"the clean-up script cannot be written",
          [](const Installation& installation, ScriptPlace& place) {
              installation.WriteList({"Vexlor.exe"});
-             RemoveDirectoryA(place.Folder().c_str());
+             RemoveDirectoryA(place.TempFolder().c_str());
          },
-         "/s", IDYES, kFailed},
+         "/s", IDYES, kFailed, uninstall_test::kScriptFolderAttempts},
         {"the clean-up script cannot be started",
          [](const Installation& installation, ScriptPlace& place) {
              installation.WriteList({"Vexlor.exe"});
@@ -113,10 +115,18 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
         ScriptPlace place(installation, false);
         installation.WriteStubVexlor();
         c.layOut(installation, place);
-        Outcome outcome =
-            RunProgram(installation, c.arguments, c.confirmAnswer, installation.Folder());
+        uninstall_test::PlantedScriptFolders planted;
+        harness::Program::Options options;
+        if (harness::CurrentFamily() == harness::Family::Nt) {
+            options.beforeRun = [&](DWORD process) {
+                planted.Plant(process, c.plantedScriptFolders);
+            };
+        }
+        Outcome outcome = RunProgram(installation.ProgramPath(), c.arguments, c.confirmAnswer,
+                                     installation.Folder(), options);
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(c.expected, outcome.exitCode);
+        EXPECT_TRUE(planted.Untouched());
         held.reset();
         lock.reset();
     }
@@ -135,8 +145,11 @@ TEST(UninstallExitCodeTest, ScriptThatCannotStartLeavesTheListForASecondRun) {
         place.BreakInterpreter();
         installation.WriteStubVexlor();
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
-        Outcome outcome =
-            RunProgram(installation, "/log=\"" + log + "\"", IDYES, installation.Folder());
+        DWORD process = 0;
+        harness::Program::Options options;
+        options.beforeRun = [&process](DWORD id) { process = id; };
+        Outcome outcome = RunProgram(installation.ProgramPath(), "/log=\"" + log + "\"", IDYES,
+                                     installation.Folder(), options);
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(kFailed, outcome.exitCode);
         ASSERT_EQ(2u, outcome.boxes.size()) << "the confirmation, then what is left";
@@ -146,11 +159,16 @@ TEST(UninstallExitCodeTest, ScriptThatCannotStartLeavesTheListForASecondRun) {
         EXPECT_TRUE(installation.Exists("Uninstall.lst"));
         EXPECT_TRUE(installation.Exists("uninstall.exe"));
         EXPECT_FALSE(installation.Exists("Vexlor.exe"));
-        EXPECT_FALSE(harness::PathExists(place.ScriptPath())) << "a script nothing will run";
+        // The first name of the script's folder was free: the script lay there.
+        const std::string scriptFolder =
+            nt ? uninstall_test::ScriptFolderName(process, 0) : place.TempFolder();
+        const std::string script = scriptFolder + "\\Uninstall_Vxa.Bat";
+        EXPECT_FALSE(harness::PathExists(script)) << "a script nothing will run";
+        EXPECT_NE(nt, harness::PathExists(scriptFolder)) << "the script's own folder stays";
         const std::string written = harness::ReadFileBytes(log);
-        EXPECT_NE(std::string::npos, written.find("script failed  " + place.ScriptPath() +
-                                                  " (cannot be started, error " +
-                                                  std::to_string(ERROR_FILE_NOT_FOUND) + ")"))
+        EXPECT_NE(std::string::npos,
+                  written.find("script failed  " + script + " (cannot be started, error " +
+                               std::to_string(ERROR_FILE_NOT_FOUND) + ")"))
             << written;
         EXPECT_NE(std::string::npos, written.find("exit code      1603")) << written;
     }

@@ -10,6 +10,7 @@
 
 #include "harness/harness.h"
 #include "lang/messages.h"
+#include "registry/registry.h"
 
 namespace {
 
@@ -219,6 +220,96 @@ TEST(UninstallRunTest, ScriptBytes) {
     // Not started: the program file stays.
     EXPECT_TRUE(installation.Exists("uninstall.exe"));
     DeleteFileA(place.ScriptPath().c_str());
+}
+
+struct UsersSideCase {
+    const char* name;
+    const char* version;   // Wine's name of the system the program sees; null: the family's
+    const char* switches;  // of the system folder's interpreter on the NT family
+};
+
+// The user's own programs can set TEMP, TMP and COMSPEC for the elevated
+// program (through HKCU\\Environment): the NT family's program takes none of
+// them, but the system folder's interpreter, without AutoRun commands where it
+// knows /D (from NT 5.0 on), and a folder of its own in the Windows folder's
+// Temp. The 9x family, which has no users or rights, keeps both.
+TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
+    // Wine shows a 64-bit program no system older than XP.
+    const bool bits32 = sizeof(void*) == 4;
+    const UsersSideCase ntCases[] = {
+        {"this system", nullptr, "/D /c"},
+        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? "/c" : "/D /c"},
+    };
+    const UsersSideCase win9xCases[] = {{"this system", nullptr, nullptr}};
+    for (const UsersSideCase& c :
+         IsNt() ? std::vector<UsersSideCase>(std::begin(ntCases), std::end(ntCases))
+                : std::vector<UsersSideCase>(std::begin(win9xCases), std::end(win9xCases))) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("users side"));
+        if (c.version != nullptr) {
+            SetRegString(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\uninstall.exe", "Version",
+                         c.version);
+        }
+        ScriptPlace place(installation, false);
+        const std::string planted = installation.Root() + "\\planted\\cmd.exe";
+        ASSERT_TRUE(harness::MakeFolders(installation.Root() + "\\planted"));
+        ASSERT_TRUE(CopyFileA((harness::FixtureFolder() + "\\recording_interpreter.exe").c_str(),
+                              planted.c_str(), FALSE));
+        SetEnvironmentVariableA("COMSPEC", planted.c_str());
+        installation.WriteList({"Vexlor.exe"});
+        DWORD process = 0;
+        harness::Program::Options options;
+        options.beforeRun = [&process](DWORD id) { process = id; };
+        ExpectNoBoxes(
+            RunProgram(installation.ProgramPath(), "/s", IDYES, installation.Root(), options));
+
+        const std::vector<std::string> starts = place.RecordedStarts(1);
+        ASSERT_EQ(1u, starts.size());
+        const std::string start = starts[0].substr(0, starts[0].find('\t'));
+        char system[MAX_PATH];
+        ASSERT_NE(0u, GetSystemDirectoryA(system, sizeof(system)));
+        const std::string script =
+            IsNt() ? uninstall_test::ScriptFolderName(process, 0) + "\\Uninstall_Vxa.Bat"
+                   : place.TempFolder() + "\\Uninstall_Vxa.Bat";
+        const std::string expected = IsNt() ? "\"" + std::string(system) + "\\cmd.exe\" " +
+                                                  c.switches + " \"" + script + "\""
+                                            : "\"" + planted + "\" /c \"" + script + "\"";
+        EXPECT_EQ(expected, start);
+        EXPECT_TRUE(harness::PathExists(script));
+        EXPECT_EQ(IsNt(), harness::SnapshotTree(place.TempFolder()).empty())
+            << harness::SnapshotTree(place.TempFolder());
+    }
+}
+
+// The NT family's script lies in a new folder for each run, which the program
+// itself creates: a name that someone made before the run is passed over, and
+// nothing is written into it.
+TEST(UninstallRunTest, ScriptFolderIsNewEachRun) {
+    if (!IsNt()) {
+        GTEST_SKIP() << "the 9x family writes its script into the temp folder";
+    }
+    std::vector<std::string> scripts;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Installation installation(InstallationName("new folder"));
+        ScriptPlace place(installation, false);
+        installation.WriteList({"Vexlor.exe"});
+        uninstall_test::PlantedScriptFolders planted;
+        DWORD process = 0;
+        harness::Program::Options options;
+        options.beforeRun = [&](DWORD id) {
+            process = id;
+            planted.Plant(id, 1);
+        };
+        ExpectNoBoxes(
+            RunProgram(installation.ProgramPath(), "/s", IDYES, installation.Root(), options));
+        const std::string script = place.ScriptPath();
+        EXPECT_EQ(uninstall_test::ScriptFolderName(process, 1) + "\\Uninstall_Vxa.Bat", script);
+        EXPECT_TRUE(harness::PathExists(script));
+        EXPECT_TRUE(planted.Untouched());
+        scripts.push_back(script);
+    }
+    EXPECT_NE(scripts[0], scripts[1]);
 }
 
 TEST(UninstallRunTest, MissingListChangesNothing) {

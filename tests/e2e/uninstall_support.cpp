@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "harness/built_in_messages.h"
 
@@ -14,8 +15,18 @@ const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
 const DWORD kPollPause = 20;
 const char kDialogClass[] = "#32770";
-const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC", "VEXLOR_RECORDED_COMMANDS"};
+const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC", "VEXLOR_RECORDED_COMMANDS",
+                                        "VEXLOR_RECORD_ONLY"};
 const char kRecordVariable[] = "VEXLOR_RECORDED_COMMANDS";
+const char kRecordOnlyVariable[] = "VEXLOR_RECORD_ONLY";
+const char kScriptName[] = "Uninstall_Vxa.Bat";
+// Wine's own interpreter, kept beside the stand-in that takes its place; and the
+// stand-in while a test has taken the interpreter away.
+const char kWineInterpreter[] = "cmd_wine.exe";
+const char kMovedInterpreter[] = "cmd_moved.exe";
+// Where a PE file of Wine's own says so.
+const size_t kWineMarkOffset = 0x40;
+const char* const kWineMarks[] = {"Wine builtin DLL", "Wine placeholder DLL"};
 const wchar_t kSessionManagerW[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 const wchar_t kPendingValueW[] = L"PendingFileRenameOperations";
 
@@ -38,39 +49,106 @@ HWND NextBox(DWORD pid) {
     return nullptr;
 }
 
+std::string SystemFolder() {
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, sizeof(path));
+    return length > 0 && length < sizeof(path) ? path : "";
+}
+
+bool IsWineProgram(const std::string& bytes) {
+    for (const char* mark : kWineMarks) {
+        if (bytes.compare(kWineMarkOffset, strlen(mark), mark) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts the recording interpreter over the system folder's cmd.exe once per test
+// program, keeping Wine's own beside it for the scripts that a test runs. The
+// tests' wine command asks for a native cmd.exe first, so every start of the
+// interpreter comes to the stand-in; elsewhere Wine keeps taking its own.
+class InterpreterStandIn : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        const std::string system = SystemFolder();
+        const std::string interpreter = system + "\\cmd.exe";
+        const std::string standIn =
+            harness::ReadFileBytes(harness::FixtureFolder() + "\\recording_interpreter.exe");
+        ASSERT_FALSE(standIn.empty()) << "no recording interpreter among the fixtures";
+        // A test that was cut off may have left the interpreter moved aside.
+        MoveFileA((system + "\\" + kMovedInterpreter).c_str(), interpreter.c_str());
+        const std::string present = harness::ReadFileBytes(interpreter);
+        if (present == standIn) {
+            return;
+        }
+        if (IsWineProgram(present)) {
+            ASSERT_TRUE(harness::WriteFileBytes(system + "\\" + kWineInterpreter, present));
+        }
+        ASSERT_TRUE(harness::PathExists(system + "\\" + kWineInterpreter))
+            << "Wine's own interpreter is not kept beside the stand-in";
+        ASSERT_TRUE(harness::WriteFileBytes(interpreter, standIn));
+    }
+};
+
+const ::testing::Environment* const kInterpreterStandIn =
+    ::testing::AddGlobalTestEnvironment(new InterpreterStandIn);
+
+bool IsNt() {
+    return harness::CurrentFamily() == harness::Family::Nt;
+}
+
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
 }  // namespace
 
 ScriptPlace::ScriptPlace(const harness::Installation& installation, bool startScript)
     : ScriptPlace(installation.Root() + "\\temp", startScript) {}
 
-ScriptPlace::ScriptPlace(const std::string& folder, bool startScript) : folder_(folder) {
-    harness::MakeFolders(folder_);
+ScriptPlace::ScriptPlace(const std::string& tempFolder, bool startScript)
+    : tempFolder_(tempFolder) {
+    harness::MakeFolders(tempFolder_);
     for (const char* name : kScriptVariables) {
         saved_.emplace_back(name, Variable(name));
     }
-    SetEnvironmentVariableA("TMP", folder_.c_str());
-    SetEnvironmentVariableA("TEMP", folder_.c_str());
-    if (!startScript) {
-        DeleteFileA(RecordPath().c_str());
-        SetEnvironmentVariableA(kRecordVariable, RecordPath().c_str());
-        const std::string interpreter = harness::FixtureFolder() + "\\recording_interpreter.exe";
-        SetEnvironmentVariableA("COMSPEC", interpreter.c_str());
-    }
+    SetEnvironmentVariableA("TMP", tempFolder_.c_str());
+    SetEnvironmentVariableA("TEMP", tempFolder_.c_str());
+    SetEnvironmentVariableA("COMSPEC", (SystemFolder() + "\\cmd.exe").c_str());
+    DeleteFileA(RecordPath().c_str());
+    SetEnvironmentVariableA(kRecordVariable, RecordPath().c_str());
+    SetEnvironmentVariableA(kRecordOnlyVariable, startScript ? nullptr : "1");
 }
 
 std::string ScriptPlace::RecordPath() const {
-    std::string name = folder_;
+    // Plain ASCII: Wine cuts a variable's value that holds double-byte
+    // characters when a program reads it back.
+    std::string name = tempFolder_;
     for (char& c : name) {
-        if (c == '\\' || c == ':') {
+        if (c == '\\' || c == ':' || static_cast<unsigned char>(c) >= 0x80) {
             c = '_';
         }
     }
     return harness::BuildFolder() + "\\recorded starts " + name + ".txt";
 }
 
+std::string ScriptPlace::ScriptPath() const {
+    if (!IsNt()) {
+        return tempFolder_ + "\\" + kScriptName;
+    }
+    const std::vector<std::string> starts = RecordedStarts(1);
+    return starts.empty() ? std::string() : RecordedScript(starts.back());
+}
+
 void ScriptPlace::BreakInterpreter() {
-    const std::string missing = folder_ + "\\no such interpreter.exe";
+    const std::string missing = tempFolder_ + "\\no such interpreter.exe";
     SetEnvironmentVariableA("COMSPEC", missing.c_str());
+    const std::string system = SystemFolder();
+    interpreterMoved_ = MoveFileA((system + "\\cmd.exe").c_str(),
+                                  (system + "\\" + kMovedInterpreter).c_str()) != FALSE;
+    EXPECT_TRUE(interpreterMoved_)
+        << "the interpreter cannot be moved aside, error " << GetLastError();
 }
 
 std::vector<std::string> ScriptPlace::RecordedStarts(size_t count) const {
@@ -94,9 +172,73 @@ std::vector<std::string> ScriptPlace::RecordedStarts(size_t count) const {
 }
 
 ScriptPlace::~ScriptPlace() {
+    if (interpreterMoved_) {
+        const std::string system = SystemFolder();
+        MoveFileA((system + "\\" + kMovedInterpreter).c_str(), (system + "\\cmd.exe").c_str());
+    }
+    // What nothing ran stays where the program wrote it, in a folder of its own
+    // on the NT family; so do the folders of runs that were cut off, and those
+    // that Wine's interpreter emptied but could not remove.
+    if (IsNt()) {
+        const std::string folders = WindowsTempFolder() + "\\Vexlor uninstall ";
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folders + "*").c_str(), &found);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more;
+             more = FindNextFileA(search, &found)) {
+            const std::string folder = WindowsTempFolder() + "\\" + found.cFileName;
+            DeleteFileA((folder + "\\" + kScriptName).c_str());
+            RemoveDirectoryA(folder.c_str());
+        }
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+        }
+    }
     for (const auto& variable : saved_) {
         SetEnvironmentVariableA(variable.first.c_str(),
                                 variable.second.empty() ? nullptr : variable.second.c_str());
+    }
+}
+
+std::string RecordedScript(const std::string& start) {
+    const size_t close = start.rfind('"', start.find('\t'));
+    const size_t open =
+        close == std::string::npos || close == 0 ? std::string::npos : start.rfind('"', close - 1);
+    return open == std::string::npos ? std::string() : start.substr(open + 1, close - open - 1);
+}
+
+std::string WindowsTempFolder() {
+    char path[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(path, sizeof(path));
+    return std::string(path, length < sizeof(path) ? length : 0) + "\\Temp";
+}
+
+std::string ScriptFolderName(DWORD process, int attempt) {
+    char name[64];
+    snprintf(name, sizeof(name), "\\Vexlor uninstall %lx-%d", process, attempt);
+    return WindowsTempFolder() + name;
+}
+
+void PlantedScriptFolders::Plant(DWORD process, int count) {
+    for (int attempt = 0; attempt < count; ++attempt) {
+        const std::string folder = ScriptFolderName(process, attempt);
+        EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        EXPECT_TRUE(harness::WriteFileBytes(folder + "\\planted.txt", folder));
+        folders_.push_back(folder);
+    }
+}
+
+bool PlantedScriptFolders::Untouched() const {
+    for (const std::string& folder : folders_) {
+        if (harness::SnapshotTree(folder) != "planted.txt = " + harness::Hex(folder) + "\n") {
+            return false;
+        }
+    }
+    return true;
+}
+
+PlantedScriptFolders::~PlantedScriptFolders() {
+    for (const std::string& folder : folders_) {
+        harness::RemoveTree(folder);
     }
 }
 
@@ -121,9 +263,9 @@ HeldRunLock::~HeldRunLock() {
 }
 
 Outcome RunProgram(const std::string& programPath, const std::string& arguments, int confirmAnswer,
-                   const std::string& directory) {
+                   const std::string& directory, const harness::Program::Options& options) {
     Outcome outcome;
-    harness::Program program(programPath, arguments, directory);
+    harness::Program program(programPath, arguments, directory, options);
     DWORD start = GetTickCount();
     while (program.Running() && GetTickCount() - start < kRunLimit) {
         HWND box = NextBox(program.Id());
@@ -161,14 +303,16 @@ Outcome RunProgram(const harness::Installation& installation, const std::string&
 std::string ExpectedScript(const std::string& program, const std::string& list,
                            const std::string& folder, const std::string& script) {
     const std::string quotedProgram = "\"" + program + "\"";
-    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    const bool nt = IsNt();
     std::string expected = (nt ? "" : "start /wait ") + quotedProgram + " /wait\r\n";
     for (int i = 0; i < 5; ++i) {
         expected += "del " + quotedProgram + "\r\ndel \"" + list + "\"\r\nrd \"" + folder +
                     "\"\r\nif not exist " + quotedProgram + " goto done\r\n";
     }
-    return expected + ":done\r\nif exist " + quotedProgram + " " + quotedProgram +
-           " /warning\r\ndel \"" + script + "\"";
+    expected += ":done\r\nif exist " + quotedProgram + " " + quotedProgram + " /warning\r\ndel \"" +
+                script + "\"";
+    // The NT family's script lies in a folder of its own, which it removes.
+    return nt ? expected + " & rd \"" + FolderOf(script) + "\"" : expected;
 }
 
 void LayOutSmallInstallation(const harness::Installation& installation) {
@@ -179,8 +323,13 @@ void LayOutSmallInstallation(const harness::Installation& installation) {
 }
 
 bool WaitForScript(const ScriptPlace& place) {
-    return harness::WaitUntil([&] { return !harness::PathExists(place.ScriptPath()); },
-                              kScriptLimit);
+    const std::string script = place.ScriptPath();
+    if (script.empty() ||
+        !harness::WaitUntil([&] { return !harness::PathExists(script); }, kScriptLimit)) {
+        return false;
+    }
+    const std::string folder = FolderOf(script);
+    return !IsNt() || !harness::PathExists(folder) || harness::SnapshotTree(folder).empty();
 }
 
 std::string AnsiText(const char* utf8) {

@@ -24,25 +24,35 @@ struct Outcome {
     std::vector<ShownBox> boxes;
 };
 
-// A temp folder of its own for the test, given to the program through TMP and
-// TEMP (it inherits this process's environment), so that its clean-up script
-// lands there. With startScript the system's command interpreter runs the
-// script; without it the program starts the recording interpreter
-// (fixtures/recording_interpreter.exe) instead, which only notes how it was
-// started: the script is written and "started", but nothing runs it. Restores
-// the environment on destruction.
+// Where the program's clean-up script goes, and what starts it. The tests put
+// the recording interpreter (fixtures/recording_interpreter.exe) over the system
+// folder's cmd.exe: it notes each start of the interpreter in a record of its
+// own and, with startScript, hands the script on to Wine's own interpreter, which
+// runs it; without startScript the script is written and "started", but nothing
+// runs it. The 9x family's program starts the interpreter that COMSPEC names (the
+// system folder's, so the same one) on a script in the temp folder: a folder of
+// the test's own, given to the program through TMP and TEMP (it inherits this
+// process's environment). The NT family's program takes neither: it writes its
+// script into a new folder in the Windows folder's Temp, which the record names.
+// Restores the environment, and removes the scripts that nothing ran, on
+// destruction.
 class ScriptPlace {
   public:
     // The folder "temp" in the installation's root.
     ScriptPlace(const harness::Installation& installation, bool startScript);
-    ScriptPlace(const std::string& folder, bool startScript);
+    ScriptPlace(const std::string& tempFolder, bool startScript);
     ~ScriptPlace();
     ScriptPlace(const ScriptPlace&) = delete;
     ScriptPlace& operator=(const ScriptPlace&) = delete;
 
-    const std::string& Folder() const { return folder_; }
-    std::string ScriptPath() const { return folder_ + "\\Uninstall_Vxa.Bat"; }
-    // From now on COMSPEC names an interpreter that does not exist.
+    // The folder that TMP and TEMP name.
+    const std::string& TempFolder() const { return tempFolder_; }
+    // The script of the last start: on the NT family the one that the
+    // interpreter's recorded command line names (waiting, bounded, for the
+    // record), on the 9x family the one in the temp folder.
+    std::string ScriptPath() const;
+    // From now on the interpreter cannot be started: COMSPEC names one that does
+    // not exist, and the system folder's cmd.exe is moved aside until destruction.
     void BreakInterpreter();
     // The lines the recording interpreter wrote, one per start. It runs on
     // after the program has ended: this waits (bounded) for count lines.
@@ -53,8 +63,40 @@ class ScriptPlace {
     // the interpreter writes it after the program has ended.
     std::string RecordPath() const;
 
-    std::string folder_;
+    std::string tempFolder_;
     std::vector<std::pair<std::string, std::string>> saved_;
+    bool interpreterMoved_ = false;
+};
+
+// The script that a recorded start of the interpreter runs: the last quoted
+// path of its command line.
+std::string RecordedScript(const std::string& start);
+
+// The Windows folder's Temp, where the NT family's program makes the script's
+// folder, without a trailing backslash.
+std::string WindowsTempFolder();
+
+// The names that the NT family's program tries for its script's folder, in the
+// order it tries them: "Vexlor uninstall <its process number in hex>-<attempt>".
+const int kScriptFolderAttempts = 100;
+std::string ScriptFolderName(DWORD process, int attempt);
+
+// Folders of those names made before the program runs, each holding a file of
+// its own, as a user's program could make them; removed on destruction.
+class PlantedScriptFolders {
+  public:
+    PlantedScriptFolders() = default;
+    ~PlantedScriptFolders();
+    PlantedScriptFolders(const PlantedScriptFolders&) = delete;
+    PlantedScriptFolders& operator=(const PlantedScriptFolders&) = delete;
+
+    // The first count names of the process.
+    void Plant(DWORD process, int count);
+    // True when each planted folder holds its own file alone, unchanged.
+    bool Untouched() const;
+
+  private:
+    std::vector<std::string> folders_;
 };
 
 // The lock that the setup and the uninstall hold for the length of a run, as
@@ -85,14 +127,18 @@ void LayOutSmallInstallation(const harness::Installation& installation);
 // Runs the program with the arguments in directory, answers the confirmation
 // with confirmAnswer and every other box with OK, and waits for its end.
 Outcome RunProgram(const std::string& programPath, const std::string& arguments, int confirmAnswer,
-                   const std::string& directory);
+                   const std::string& directory,
+                   const harness::Program::Options& options = harness::Program::Options());
 // The same for the installation's program, started in the installation's root
 // when directory is empty.
 Outcome RunProgram(const harness::Installation& installation, const std::string& arguments,
                    int confirmAnswer = IDYES, const std::string& directory = "");
 
-// Waits (bounded) until the clean-up script has run: the program file, the
-// folder and the script are gone, or the script alone when the folder stays.
+// Waits (bounded) until the clean-up script has run: the script is gone, and
+// on the NT family the folder of its own is gone or empty. (On Windows the
+// interpreter opens the script for each line it reads, so the script's last line
+// removes the folder; Wine's holds it open until the end, and the emptied folder
+// stays.)
 bool WaitForScript(const ScriptPlace& place);
 
 // A UTF-8 text in the ANSI code page of this test program, as the program,

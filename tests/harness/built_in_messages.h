@@ -30,7 +30,7 @@ inline constexpr BuiltInMessage kBuiltInMessages[] = {
     {MSG_HELP_TEXT,
      "用法：uninstall.exe [开关]\n（无开关）\t卸载 "
      "Vexlor\n/setup\t选择关联的文件类型和快捷方式\n/s\t静默运行，不提问\n/"
-     "log[=路径]\t记录每项更改（默认为临时文件夹中的“Vexlor "
+     "log[=路径]\t记录每项更改（默认为 Windows 临时文件夹中的“Vexlor "
      "uninstall.log”）\n/wait、/warning\t供清理脚本使用\n/? 或 "
      "/help\t显示本说明\n\n卸载的退出代码：\n0\t已完成\n3010\t重新启动 Windows "
      "后完成\n1602\t用户取消了卸载\n1603\t卸载失败，或有文件未能删除\n1618\t另一个 Vexlor "
@@ -39,6 +39,7 @@ inline constexpr BuiltInMessage kBuiltInMessages[] = {
      "卸载没有完成：无法启动清理脚本。程序 %s "
      "和它所在的文件夹仍然存在，再次运行该程序即可完成卸载。"},
     {MSG_ALREADY_RUNNING, "另一个 Vexlor 的安装或卸载正在运行。请等它结束后再试。"},
+    {MSG_START_BY_HAND, "无法替你打开 %s，请自己打开它。"},
 };
 
 }  // namespace harness

@@ -96,11 +96,20 @@ class Installation {
 class Program {
   public:
     enum class Quoting { Quoted, AsIs };
+    struct Options {
+        Quoting quoting = Quoting::Quoted;
+        // Called once the process is made and before it runs, with its number.
+        std::function<void(DWORD id)> beforeRun;
+        // A primary token to run the program with instead of this process's.
+        HANDLE token = nullptr;
+    };
     // Starts exe with the arguments in the current directory. Quoted: the
     // command line is "exe" arguments; AsIs: exe is the command line's start
     // exactly as given (to test unquoted paths with blanks).
     Program(const std::string& exe, const std::string& arguments, const std::string& directory,
             Quoting quoting = Quoting::Quoted);
+    Program(const std::string& exe, const std::string& arguments, const std::string& directory,
+            const Options& options);
     ~Program();  // kills the process if it still runs
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

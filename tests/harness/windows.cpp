@@ -100,8 +100,12 @@ HANDLE ProgramJob() {
 // ---- processes --------------------------------------------------------------
 
 Program::Program(const std::string& exe, const std::string& arguments, const std::string& directory,
-                 Quoting quoting) {
-    std::string commandLine = quoting == Quoting::Quoted ? "\"" + exe + "\"" : exe;
+                 Quoting quoting)
+    : Program(exe, arguments, directory, Options{quoting, nullptr, nullptr}) {}
+
+Program::Program(const std::string& exe, const std::string& arguments, const std::string& directory,
+                 const Options& options) {
+    std::string commandLine = options.quoting == Quoting::Quoted ? "\"" + exe + "\"" : exe;
     if (!arguments.empty()) {
         commandLine += " " + arguments;
     }
@@ -118,17 +122,23 @@ Program::Program(const std::string& exe, const std::string& arguments, const std
         if (attempt > 0) {
             Sleep(kStartRetryPause);
         }
-        error = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                               nullptr, directory.empty() ? nullptr : directory.c_str(), &startup,
-                               &info)
-                    ? ERROR_SUCCESS
-                    : GetLastError();
+        const char* folder = directory.empty() ? nullptr : directory.c_str();
+        BOOL started =
+            options.token != nullptr
+                ? CreateProcessAsUserA(options.token, nullptr, buffer.data(), nullptr, nullptr,
+                                       FALSE, CREATE_SUSPENDED, nullptr, folder, &startup, &info)
+                : CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                 nullptr, folder, &startup, &info);
+        error = started ? ERROR_SUCCESS : GetLastError();
     }
     if (error != ERROR_SUCCESS) {
         ADD_FAILURE() << "cannot start " << commandLine << ", error " << error;
         return;
     }
     AssignProcessToJobObject(ProgramJob(), info.hProcess);
+    if (options.beforeRun) {
+        options.beforeRun(info.dwProcessId);
+    }
     ResumeThread(info.hThread);
     CloseHandle(info.hThread);
     process_ = info.hProcess;

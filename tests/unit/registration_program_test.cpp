@@ -74,7 +74,9 @@ std::string VexlorPath() {
     return harness::BuildFolder() + "\\Vexlor.exe";
 }
 
-TEST(ProgramRegistrationTest, AppPathNamesVexlorBesideTheProgramAndTheCurrentFolder) {
+// Both values name the folder of this program, never the current one, which
+// whoever started the setup chose.
+TEST(ProgramRegistrationTest, AppPathNamesVexlorBesideTheProgram) {
     RegistrationSandbox sandbox;
     char previous[kPathSize];
     GetCurrentDirectoryA(sizeof(previous), previous);
@@ -83,7 +85,7 @@ TEST(ProgramRegistrationTest, AppPathNamesVexlorBesideTheProgramAndTheCurrentFol
     ASSERT_TRUE(SetCurrentDirectoryA(windows));
     WriteAppPath();
     SetCurrentDirectoryA(previous);
-    EXPECT_EQ(Entry({{"", VexlorPath()}, {"Path", windows}}),
+    EXPECT_EQ(Entry({{"", VexlorPath()}, {"Path", harness::BuildFolder()}}),
               harness::DumpKey(HKEY_LOCAL_MACHINE, kAppPathKey));
 }
 

@@ -31,7 +31,7 @@ const char kEnd[] =
 
 TEST(CleanupScriptTextTest, WholeScriptOfBothFamilies) {
     const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor\\Uninstall.lst",
-                                      "C:\\Vexlor", "C:\\TEMP\\Uninstall_Vxa.Bat"};
+                                      "C:\\Vexlor", "C:\\TEMP\\Uninstall_Vxa.Bat", nullptr};
     std::string retries;
     for (int i = 0; i < 5; ++i) {
         retries += kRetry;
@@ -41,9 +41,39 @@ TEST(CleanupScriptTextTest, WholeScriptOfBothFamilies) {
               WholeScript(paths, false));
 }
 
+// A script in a folder of its own removes that folder on the line that deletes
+// the script: once it is deleted, the interpreter reads no further line.
+TEST(CleanupScriptTextTest, ScriptInAFolderOfItsOwnRemovesIt) {
+    const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor\\Uninstall.lst",
+                                      "C:\\Vexlor", "C:\\WINDOWS\\Temp\\V 1-0\\Uninstall_Vxa.Bat",
+                                      "C:\\WINDOWS\\Temp\\V 1-0"};
+    char piece[kScriptPieceSize];
+    ASSERT_TRUE(BuildScriptEnd(piece, sizeof(piece), paths));
+    EXPECT_STREQ(
+        ":done\r\n"
+        "if exist \"C:\\Vexlor\\uninstall.exe\" \"C:\\Vexlor\\uninstall.exe\" /warning\r\n"
+        "del \"C:\\WINDOWS\\Temp\\V 1-0\\Uninstall_Vxa.Bat\" & rd \"C:\\WINDOWS\\Temp\\V 1-0\"",
+        piece);
+}
+
+// The longest paths still fit the last piece with the folder's removal.
+TEST(CleanupScriptTextTest, LongestPathsFitTheEndWithTheScriptsFolder) {
+    const std::string program(kPathSize - 1, '%');
+    const std::string script(kPathSize - 1, '%');
+    const std::string folder(kPathSize - 1, '%');
+    const CleanupScriptPaths paths = {program.c_str(), "C:\\l", "C:\\f", script.c_str(),
+                                      folder.c_str()};
+    static char piece[kScriptPieceSize];
+    ASSERT_TRUE(BuildScriptEnd(piece, sizeof(piece), paths));
+    const std::string escaped(2 * (kPathSize - 1), '%');
+    EXPECT_EQ(":done\r\nif exist \"" + escaped + "\" \"" + escaped + "\" /warning\r\ndel \"" +
+                  escaped + "\" & rd \"" + escaped + "\"",
+              piece);
+}
+
 TEST(CleanupScriptTextTest, DriveRootFolderKeepsItsBackslash) {
     const CleanupScriptPaths paths = {"D:\\uninstall.exe", "D:\\Uninstall.lst", "D:\\",
-                                      "C:\\T\\u.bat"};
+                                      "C:\\T\\u.bat", nullptr};
     char piece[kScriptPieceSize];
     ASSERT_TRUE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
     EXPECT_STREQ(
@@ -76,7 +106,8 @@ TEST(CleanupScriptTextTest, PercentSignsAreDoubled) {
 }
 
 TEST(CleanupScriptTextTest, PercentSignsInEveryLineOfTheScript) {
-    const CleanupScriptPaths paths = {"C:\\5%\\u.exe", "C:\\5%\\u.lst", "C:\\5%", "C:\\t%\\s.bat"};
+    const CleanupScriptPaths paths = {"C:\\5%\\u.exe", "C:\\5%\\u.lst", "C:\\5%", "C:\\t%\\s.bat",
+                                      nullptr};
     std::string script = WholeScript(paths, true);
     EXPECT_EQ(0u, script.find("\"C:\\5%%\\u.exe\" /wait\r\n"));
     EXPECT_NE(std::string::npos, script.find("del \"C:\\5%%\\u.lst\"\r\n"));
@@ -99,8 +130,8 @@ TEST(CleanupScriptTextTest, LongestPathsFitThePieces) {
     const std::string folder(kPathSize - 1, '%');
     const std::string script = "C:\\" + std::string(kPathSize - 4, 's');
     ASSERT_EQ(static_cast<size_t>(kPathSize - 1), program.size());
-    const CleanupScriptPaths paths = {program.c_str(), list.c_str(), folder.c_str(),
-                                      script.c_str()};
+    const CleanupScriptPaths paths = {program.c_str(), list.c_str(), folder.c_str(), script.c_str(),
+                                      nullptr};
     static char piece[kScriptPieceSize];
     ASSERT_TRUE(BuildScriptStart(piece, sizeof(piece), paths.programPath, false));
     ASSERT_TRUE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
@@ -115,7 +146,7 @@ TEST(CleanupScriptTextTest, LongestPathsFitThePieces) {
 
 TEST(CleanupScriptTextTest, PieceTooSmallIsRefused) {
     const CleanupScriptPaths paths = {"C:\\Vexlor\\uninstall.exe", "C:\\Vexlor\\Uninstall.lst",
-                                      "C:\\Vexlor", "C:\\T\\u.bat"};
+                                      "C:\\Vexlor", "C:\\T\\u.bat", nullptr};
     char piece[32];
     EXPECT_FALSE(BuildScriptRetryBlock(piece, sizeof(piece), paths));
     EXPECT_FALSE(BuildScriptEnd(piece, sizeof(piece), paths));

@@ -13,7 +13,8 @@
 namespace {
 
 // The messages that are formats of one path.
-const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED, MSG_UNINSTALL_UNFINISHED};
+const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED, MSG_UNINSTALL_UNFINISHED,
+                                 MSG_START_BY_HAND};
 
 class TextList {
   public:

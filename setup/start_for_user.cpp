@@ -1,0 +1,50 @@
+#include "setup/start_for_user.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/program_state.h"
+#include "lang/message_format.h"
+#include "lang/messages.h"
+#include "support/desktop_shell.h"
+#include "support/elevation.h"
+#include "support/run_log.h"
+#include "support/system.h"
+#include "support/text.h"
+
+namespace {
+
+// The message and the path in it.
+const int kStartByHandSize = kMessageSize + kPathSize;
+// ShellExecuteA's results above this one mean success.
+const INT_PTR kLastShellExecuteError = 32;
+
+// A file name, not a command line: a path with blanks can never start another
+// program ("C:\Program.exe") nor hand the rest of the path over as arguments.
+bool OpenDirectly(const char* path) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path, nullptr, "",
+                                                   SW_SHOWNORMAL)) > kLastShellExecuteError;
+}
+
+void ReportNotStarted(const char* path) {
+    LogLine("not started    %s (the desktop's shell cannot start it for the user)", path);
+    if (!SilentMode) {
+        char text[kStartByHandSize];
+        FormatMessageText(text, sizeof(text), GetMessageText(MSG_START_BY_HAND), path);
+        ShowMessage(text, MB_ICONINFORMATION);
+    }
+}
+
+}  // namespace
+
+void StartForUser(const char* path) {
+    if (!RunsElevatedBesideUser()) {
+        OpenDirectly(path);
+        return;
+    }
+    char folder[kPathSize];
+    if (!OpenThroughDesktopShell(path,
+                                 GetProgramFolder(folder, sizeof(folder)) ? folder : nullptr)) {
+        ReportNotStarted(path);
+    }
+}

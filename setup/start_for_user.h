@@ -1,0 +1,14 @@
+// Starting Vexlor and opening its documents, its home page and the new program
+// group for the user once the setup is done.
+#ifndef VEXLOR_SETUP_START_FOR_USER_H
+#define VEXLOR_SETUP_START_FOR_USER_H
+
+// path: the full path of a program, document or folder, or a web address, which
+// is opened with its default verb and no arguments. Where the program runs elevated beside the
+// user's limited token, the desktop's shell alone starts it, so that it runs as
+// the user: nothing starts with administrator rights then, and when the shell
+// cannot start it the log says so and an interactive run tells the user what to
+// open themselves. Elsewhere the program starts it itself.
+void StartForUser(const char* path);
+
+#endif
