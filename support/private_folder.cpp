@@ -1,5 +1,7 @@
 #include "support/private_folder.h"
 
+#include <stddef.h>
+
 #include "support/file_changes.h"
 #include "support/text.h"
 

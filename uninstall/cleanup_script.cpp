@@ -54,9 +54,15 @@ bool MakeScriptPlace(ScriptPlace& place) {
                JoinScriptPath(place.folder, place.script, sizeof(place.script));
     }
     char temp[kPathSize];
-    return GetWindowsTempFolder(temp, sizeof(temp)) &&
-           MakePrivateFolder(temp, kScriptFolderPrefix, place.folder, sizeof(place.folder)) &&
-           JoinScriptPath(place.folder, place.script, sizeof(place.script));
+    if (!GetWindowsTempFolder(temp, sizeof(temp)) ||
+        !MakePrivateFolder(temp, kScriptFolderPrefix, place.folder, sizeof(place.folder))) {
+        return false;
+    }
+    if (!JoinScriptPath(place.folder, place.script, sizeof(place.script))) {
+        RemoveEmptyFolder(place.folder);
+        return false;
+    }
+    return true;
 }
 
 // Nothing would ever run a script that could not be started.

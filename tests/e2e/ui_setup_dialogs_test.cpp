@@ -485,8 +485,8 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-HWND ConfirmSetup(SetupRun& run) {
-    run.Start();
+HWND ConfirmSetup(SetupRun& run, const Program::Options& options = Program::Options()) {
+    run.Start(options);
     HWND setup = run.SetupDialog();
     if (setup == nullptr) {
         return nullptr;
@@ -668,11 +668,7 @@ TEST(StartForUserTest, WhatTheSetupOpensRunsAsTheUser) {
         LimitedTwin twin;
         Program::Options options;
         options.token = c.limitedTwin ? twin.Token() : nullptr;
-        run.Start(options);
-        HWND setup = run.SetupDialog();
-        ASSERT_NE(nullptr, setup);
-        Click(setup, IDOK);
-        HWND done = run.Wait(IsDoneDialog);
+        HWND done = ConfirmSetup(run, options);
         ASSERT_NE(nullptr, done);
 
         Click(done, IDC_RUN_VEXLOR);
@@ -717,11 +713,7 @@ TEST(StartForUserTest, WhatTheShellCannotStartIsNamedForTheUser) {
     SetupRun run("not started", "/setup /log=run.log");
     const std::string log = run.installation.PathOf("run.log");
     ASSERT_TRUE(DeleteFileA(run.installation.PathOf("Vexlor.exe").c_str()));
-    run.Start();
-    HWND setup = run.SetupDialog();
-    ASSERT_NE(nullptr, setup);
-    Click(setup, IDOK);
-    HWND done = run.Wait(IsDoneDialog);
+    HWND done = ConfirmSetup(run);
     ASSERT_NE(nullptr, done);
     Click(done, IDC_RUN_VEXLOR);
     // A message box; the dialogs have static texts of that id too.
@@ -755,11 +747,7 @@ TEST(SetupDialogTest, TheCurrentFolderNamesNothing) {
     ASSERT_TRUE(harness::MakeFolders(run.directory));
     ASSERT_TRUE(CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(),
                           (run.directory + "\\Vexlor.exe").c_str(), FALSE));
-    run.Start();
-    HWND setup = run.SetupDialog();
-    ASSERT_NE(nullptr, setup);
-    Click(setup, IDOK);
-    HWND done = run.Wait(IsDoneDialog);
+    HWND done = ConfirmSetup(run);
     ASSERT_NE(nullptr, done);
     EXPECT_EQ(run.installation.Folder(), harness::ItemText(done, IDC_INSTALL_FOLDER));
     char text[1024];
