@@ -47,6 +47,11 @@ endif()
 set(VEXLOR_TEST_FAMILIES "${default_families}" CACHE STRING
     "Windows families the test programs run as (nt, 9x)")
 
+# Seconds that an entry may take, times the factor that scripts/test-32bit sets
+# where each 32-bit process is emulated and runs its code several times slower.
+set(VEXLOR_TEST_TIME_FACTOR 1 CACHE STRING "Multiplies the time that each Wine entry may take")
+math(EXPR WINE_TEST_TIMEOUT "2400 * ${VEXLOR_TEST_TIME_FACTOR}")
+
 # Registers a test program once per family: under its own name it runs as the
 # NT family, under the name ending in _9x as Windows 98 (the prefix's
 # AppDefaults key chooses the version by program name).
@@ -61,7 +66,7 @@ function(add_wine_runs name suffix environment filter)
         # The association round trip alone runs 1,000 random states per family.
         set_tests_properties(${name}${suffix}_${family} PROPERTIES
             ENVIRONMENT "${environment};VEXLOR_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            LABELS wine TIMEOUT 2400)
+            LABELS wine TIMEOUT ${WINE_TEST_TIMEOUT})
     endforeach()
 endfunction()
 
@@ -75,7 +80,12 @@ function(add_wine_test_program name)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}>
                 $<TARGET_FILE_DIR:${name}>/${name}_9x.exe)
-    add_wine_runs(${name} "" "${WINE_TEST_ENV}" -${LOCALE_GROUP_FILTERS})
+    set(elsewhere ${LOCALE_GROUP_FILTERS})
+    foreach(part ${${name}_OWN_ENTRIES})
+        add_wine_runs(${name} _${part} "${WINE_TEST_ENV}" ${${name}_${part}})
+        string(APPEND elsewhere :${${name}_${part}})
+    endforeach()
+    add_wine_runs(${name} "" "${WINE_TEST_ENV}" -${elsewhere})
 endfunction()
 
 # The cases of the groups named that a test program has, each group in wine processes of
@@ -98,19 +108,42 @@ target_link_libraries(vexlor_harness PUBLIC vexlor_core gtest)
 
 add_wine_test_program(unit_tests ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_wine_locale_tests(unit_tests western)
+# Cases of a test program with entries of their own (NAME_PART_nt, _9x), left
+# out of its main ones: the round trip of a setup and an uninstall through the
+# program, which scripts/test-32bit --quick runs where each 32-bit process is
+# emulated.
+set(e2e_tests_OWN_ENTRIES round_trip)
+set(e2e_tests_round_trip
+    UninstallRoundTripTest.*:SilentSetupTest.*:UninstallEntryTest.*:UninstallRunTest.*)
 add_wine_test_program(e2e_tests ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_wine_locale_tests(e2e_tests western japanese cyrillic)
 add_dependencies(e2e_tests uninstall)
 
-# The built program is what its edition claims, and every function it imports
-# is on the kept list with the oldest systems that have it. Runs natively.
+# The built program is what its edition claims, every function it imports is
+# on the kept list with the oldest systems that have it, and the 32-bit
+# edition's code runs on an 80386. Runs natively.
 add_test(NAME program_check
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_program.py
             $<TARGET_FILE:uninstall> ${CMAKE_SYSTEM_PROCESSOR}
-            ${CMAKE_SOURCE_DIR}/tests/imports/uninstall_imports.txt)
+            ${CMAKE_SOURCE_DIR}/tests/imports/uninstall_imports.txt ${CMAKE_OBJDUMP})
 set_tests_properties(program_check PROPERTIES LABELS static)
+# The check of the 32-bit edition's code names each instruction that the 80386
+# lacks, and nothing else, in a program that holds one of each kind.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_executable(later_instructions WIN32 ${CMAKE_SOURCE_DIR}/tests/imports/later_instructions.c)
+    target_link_options(later_instructions PRIVATE -nostdlib -s -Wl,-e,_LaterInstructions)
+    add_test(NAME instruction_check
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/instructions_test.py
+                $<TARGET_FILE:later_instructions> ${CMAKE_OBJDUMP})
+    set_tests_properties(instruction_check PROPERTIES LABELS static)
+endif()
 # Its manifest, as read out of the built file, names the file's own architecture.
 add_test(NAME manifest_check
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_manifest.py
             $<TARGET_FILE:uninstall>)
 set_tests_properties(manifest_check PROPERTIES LABELS static)
+# The tests' stand-ins are built in the bitness of the program under test.
+add_test(NAME fixtures_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/imports/check_fixtures.py
+            ${CMAKE_BINARY_DIR}/fixtures ${CMAKE_SYSTEM_PROCESSOR})
+set_tests_properties(fixtures_check PROPERTIES LABELS static)

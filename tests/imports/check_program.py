@@ -4,13 +4,16 @@ a Windows GUI program, for the 32-bit edition subsystem and system version 4.0
 (95 and NT 4.0 refuse more), imports from the six system libraries alone, and
 an import table that the kept list explains. The 32-bit edition imports only
 what the list places on Windows 95 and NT 4.0; what newer systems alone have
-is fetched at run time, and its name must then be in the file.
+is fetched at run time, and its name must then be in the file. The 32-bit
+edition's code, the compiler's helpers linked into it included, runs on an
+80386: OBJDUMP, the toolchain's, decodes it.
 
-    check_program.py EXE EDITION LIST     EDITION: i686 or x86_64
+    check_program.py EXE EDITION LIST [OBJDUMP]     EDITION: i686 or x86_64
 """
 import re
 import sys
 
+import instructions
 from pe_file import PE32, PE32_PLUS, read_pe_file
 
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
@@ -90,19 +93,24 @@ def import_faults(program, edition, rows):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in EDITIONS:
+    if len(sys.argv) not in (4, 5) or sys.argv[2] not in EDITIONS:
         sys.exit(__doc__)
-    exe, edition, list_path = sys.argv[1:]
+    exe, edition, list_path = sys.argv[1:4]
+    if edition == "i686" and len(sys.argv) != 5:
+        sys.exit("check_program.py: the 32-bit edition's code is decoded by OBJDUMP: name it")
     program = read_pe_file(exe)
     faults = header_faults(program, edition)
     more, count = import_faults(program, edition, read_list(list_path))
     faults += more
+    if edition == "i686":
+        faults += [f"{fault}, and the 80386 cannot run it"
+                   for fault in instructions.faults(program, exe, sys.argv[4])]
     for fault in faults:
         print(f"{exe}: {fault}")
     if faults:
         return 1
     print(f"{exe}: {edition}, Windows GUI, {count} imports from the system's own libraries, "
-          f"each on the list")
+          f"each on the list" + (", code for the 80386" if edition == "i686" else ""))
     return 0
 
 

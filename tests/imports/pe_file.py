@@ -1,11 +1,12 @@
 """Reads what the loader of a Windows program looks at: the machine, the
-optional header's kind, the subsystem and its version, the import table and
-the resources."""
+optional header's kind, the subsystem and its version, the import table, the
+resources and where its code lies."""
 import struct
 
 MACHINES = {0x014C: "i686", 0x8664: "x86_64"}
 PE32, PE32_PLUS = 0x10B, 0x20B
 ORDINAL_FLAGS = {PE32: 1 << 31, PE32_PLUS: 1 << 63}
+IMAGE_SCN_MEM_EXECUTE = 0x20000000
 
 
 def read_pe_file(path):
@@ -31,8 +32,15 @@ class PeFile:
         directories = optional + (96 if self.magic == PE32 else 112)
         self.import_rva = struct.unpack_from("<I", self.data, directories + 8)[0]
         self.resource_rva = struct.unpack_from("<I", self.data, directories + 16)[0]
+        if self.magic == PE32:
+            self.image_base = struct.unpack_from("<I", self.data, optional + 28)[0]
+        else:
+            self.image_base = struct.unpack_from("<Q", self.data, optional + 24)[0]
         table = optional + optional_size
         self.sections = [struct.unpack_from("<IIII", self.data, table + 40 * i + 8) for i in range(sections)]
+        flags = [struct.unpack_from("<I", self.data, table + 40 * i + 36)[0] for i in range(sections)]
+        self.code_sections = [section for section, flag in zip(self.sections, flags)
+                              if flag & IMAGE_SCN_MEM_EXECUTE]
 
     def offset(self, rva):
         for virtual_size, address, raw_size, raw_offset in self.sections:
