@@ -22,19 +22,18 @@
 
 namespace {
 
-const DWORD kWaitSwitchPause = 2000;  // lets the copy that started the clean-up script exit
 // The setup and the uninstall change the same keys and files: one at a time.
 const char kRunLockName[] = "Vexlor setup and uninstall";
+// The clean-up script's copy waits this long at most for the run that started
+// the script, which holds the lock while its last message is open.
+const DWORD kWaitSwitchBound = 10 * 60 * 1000;
+// A process whose lock was released is still closing: its program file stays
+// in use a moment longer.
+const DWORD kWaitSwitchSettle = 250;
 const int kNoticeSize = 512;
 // The log's place when "/log" names none: in the temp folder, on the NT family
 // the Windows folder's, which the user's programs cannot point elsewhere.
 const char kDefaultLogName[] = "Vexlor uninstall.log";
-
-HFONT CreateBoldFont() {
-    return CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-}
 
 // Shown by the copy that the clean-up script starts when the program file survived.
 void ShowRemovalNotice() {
@@ -58,7 +57,8 @@ void ShowHelp() {
 
 void OnImmediateSwitch(SwitchKind kind) {
     if (kind == SwitchKind::Wait) {
-        Sleep(kWaitSwitchPause);
+        TakeRunLock(kRunLockName, kWaitSwitchBound);
+        Sleep(kWaitSwitchSettle);
     } else if (kind == SwitchKind::Help) {
         ShowHelp();
     } else {
@@ -116,13 +116,14 @@ void RunSetup() {
     // From the system folder only, never a planted "riched32.dll".
     HMODULE richEdit = LoadSystemLibrary("riched32.dll");
     ApplicationIcon = LoadIconA(ResourceModule, "VXAICON");
-    BoldFont = CreateBoldFont();
     ShowSetupDialogs();
     if (richEdit != nullptr) {
         FreeLibrary(richEdit);
     }
     OleUninitialize();
-    DeleteObject(BoldFont);
+    if (BoldFont != nullptr) {
+        DeleteObject(BoldFont);
+    }
     FlushWrittenRoots();
 }
 
@@ -148,7 +149,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // second run: Vexlor's installer, which starts the setup, may take anything
     // else as its own failure.
     const bool uninstall = switches.switchCount == 0;
-    if ((switches.setupMode || uninstall) && !TakeRunLock(kRunLockName)) {
+    if ((switches.setupMode || uninstall) && !TakeRunLock(kRunLockName, 0)) {
         RefuseSecondRun();
     } else if (switches.setupMode) {
         RunSetup();

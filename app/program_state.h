@@ -11,6 +11,7 @@ extern bool SilentMode;
 // Filled by setup with the program group's folder, opened after the completion dialog.
 extern char ProgramToStart[kPathSize];
 extern HICON ApplicationIcon;
+// The completion dialog's bold line: made by the dialog from its own font.
 extern HFONT BoldFont;
 
 #endif

@@ -155,8 +155,11 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
         SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER);
     }
+    // The keys come from the template the dialog was made from: a dialog that the
+    // language library lacks comes from the program.
     DialogKeyTexts keys;
-    OpenDialogKeyTexts(keys, ResourceModule, dialogName, dialog);
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+    OpenDialogKeyTexts(keys, module != nullptr ? module : ResourceModule, dialogName, dialog);
     if (!isPage) {
         TranslateWindowText(language, dialog, dialogName, keys, true);
     }

@@ -47,8 +47,8 @@ bool GetDialogScale(const LanguageResources& language, const char* dialogName, i
 bool GetDialogScale(const char* dialogName, int& horizontal, int& vertical);
 
 // Translates the dialog's title and child texts with dialogName as context and applies the
-// size entry. The keys come from the dialog's template in ResourceModule (see lang/key_text.h).
-// A page of a property sheet (isPage) keeps its own size and title.
+// size entry. The keys come from the template in the module that the dialog was made from (see
+// lang/key_text.h). A page of a property sheet (isPage) keeps its own size and title.
 void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* dialogName,
                     bool isPage);
 void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage);

@@ -37,3 +37,8 @@ void ExtResource::Free() {
         Loaded = false;
     }
 }
+
+HINSTANCE DialogModule(const char* name) {
+    return FindResourceA(ResourceModule, name, RT_DIALOG) != nullptr ? ResourceModule
+                                                                     : ProgramInstance;
+}

@@ -28,4 +28,8 @@ class ExtResource {
 
 extern ExtResource LanguageLibrary;
 
+// The module that holds the dialog template of that name: the language library
+// while it is loaded and has it, else the program.
+HINSTANCE DialogModule(const char* name);
+
 #endif

@@ -22,9 +22,11 @@
 #define MSG_UNINSTALL_UNFINISHED 5116
 #define MSG_ALREADY_RUNNING 5117
 #define MSG_START_BY_HAND 5118
+#define MSG_UNINSTALL_REMOVED 5119
+#define MSG_FOLDER_KEPT 5120
 // The range of the messages: the tools and tests enumerate every id in it.
 #define MSG_FIRST MSG_DISPLAY_NAME
-#define MSG_LAST MSG_START_BY_HAND
+#define MSG_LAST MSG_FOLDER_KEPT
 
 // The help button of the setup and context-items dialogs.
 #define IDC_HELP_BUTTON 9
@@ -55,5 +57,9 @@
 
 // Context menu items dialog: boxes 101 to 111.
 #define IDC_FIRST_MENU_ITEM 101
+
+// Progress window of the uninstall.
+#define IDC_PROGRESS_TEXT 5130
+#define IDC_PROGRESS_BAR 5131
 
 #endif

@@ -4,6 +4,7 @@
 #include "lang/messages.h"
 #include "resources/resource_ids.h"
 #include "setup/dialog_hook.h"
+#include "setup/program_registration.h"
 #include "setup/start_for_user.h"
 #include "support/system.h"
 #include "support/text.h"
@@ -12,12 +13,17 @@
 namespace {
 
 const char kTemplateName[] = "DONEDLG";
-const char kProgramFile[] = "Vexlor.exe";
 const char kLicenseFile[] = "license.txt";
 const char kPriceListFile[] = "order.htm";
 // The home page comes from the language file, and the program runs elevated: only a web
 // address is handed to the shell, never a program or a file.
 const char* const kWebSchemes[] = {"http://", "https://"};
+// Sent when the dialog moves to a display of another scale, where the system
+// scales it and gives its controls the dialog's font at the new scale.
+const UINT kDpiChangedMessage = 0x02E0;
+// Posted to make the bold line once the dialog has its font, and again once the
+// system has given it the font of a new scale.
+const UINT kMakeBoldLineMessage = WM_APP;
 
 // Vexlor's files lie beside this program, wherever the setup was started from.
 void StartBesideProgram(const char* name) {
@@ -43,12 +49,34 @@ void OpenHomePage() {
     }
 }
 
+// The dialog's own font, as its template or the language library gives it, in
+// bold: so the line keeps the character set of the translation and the size of
+// the display's scale.
+void SetBoldLine(HWND dialog) {
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    LOGFONTA font;
+    if (dialogFont == nullptr || GetObjectA(dialogFont, sizeof(font), &font) == 0) {
+        return;
+    }
+    font.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectA(&font);
+    if (bold == nullptr) {
+        return;
+    }
+    SendDlgItemMessageA(dialog, IDC_THANKS, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+    if (BoldFont != nullptr) {
+        DeleteObject(BoldFont);
+    }
+    BoldFont = bold;
+}
+
 void InitDoneDialog(HWND dialog) {
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon));
-    SendDlgItemMessageA(dialog, IDC_THANKS, WM_SETFONT, reinterpret_cast<WPARAM>(BoldFont), FALSE);
+    PostMessageA(dialog, kMakeBoldLineMessage, 0, 0);
     char folder[kPathSize];
     GetProgramFolder(folder, sizeof(folder));
-    SetDlgItemTextA(dialog, IDC_INSTALL_FOLDER, folder);
+    SendDlgItemMessageA(dialog, IDC_INSTALL_FOLDER, WM_SETTEXT, 0,
+                        reinterpret_cast<LPARAM>(folder));
     if (SilentMode) {
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     }
@@ -61,7 +89,7 @@ void OnCommand(HWND dialog, int id) {
             EndDialog(dialog, 1);
             break;
         case IDC_RUN_VEXLOR:
-            StartBesideProgram(kProgramFile);
+            StartBesideProgram(kVexlorProgram);
             break;
         case IDC_READ_HELP:
             ShowHelpFile(dialog, HELP_FINDER, 0);
@@ -88,6 +116,12 @@ INT_PTR CALLBACK DoneDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         case WM_COMMAND:
             OnCommand(dialog, LOWORD(wParam));
+            return TRUE;
+        case kDpiChangedMessage:
+            PostMessageA(dialog, kMakeBoldLineMessage, 0, 0);
+            return FALSE;
+        case kMakeBoldLineMessage:
+            SetBoldLine(dialog);
             return TRUE;
     }
     return FALSE;

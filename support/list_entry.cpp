@@ -14,6 +14,7 @@ int NextByte(ListReader& list) {
             list.count = 0;
             return kEndOfList;
         }
+        list.blocksRead += list.count;
     }
     return static_cast<unsigned char>(list.block[list.next++]);
 }
@@ -46,6 +47,11 @@ void StartListReader(ListReader& list, ListBlockReader readBlock, void* source) 
     list.source = source;
     list.count = 0;
     list.next = 0;
+    list.blocksRead = 0;
+}
+
+long long ListBytesRead(const ListReader& list) {
+    return list.blocksRead - (list.count - list.next);
 }
 
 bool ReadListEntry(ListReader& list, char* line, int size) {

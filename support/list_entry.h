@@ -23,7 +23,11 @@ struct ListReader {
     char block[kListBlockSize];
     int count;
     int next;
+    long long blocksRead;  // bytes of the blocks read since the start
 };
+
+// How many bytes of the list the entries read so far took.
+long long ListBytesRead(const ListReader& list);
 
 // Makes the reader take the list's bytes from source; again after the source
 // was put back to the list's start, to read it once more.

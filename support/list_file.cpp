@@ -13,7 +13,7 @@ bool ListFile::Open(const char* path) {
     if (!file_.OpenExisting(path, nullptr, true, false)) {
         return false;
     }
-    StartListReader(reader_, ReadListBlock, &file_);
+    Rewind();
     return true;
 }
 
@@ -22,6 +22,8 @@ bool ListFile::ReadEntry(char* line, int size) {
 }
 
 void ListFile::Rewind() {
+    file_.SetPosition(0, kFromEnd);
+    length_ = file_.GetPosition();
     file_.SetPosition(0, kFromStart);
     StartListReader(reader_, ReadListBlock, &file_);
 }

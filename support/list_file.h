@@ -12,13 +12,18 @@ class ListFile {
     bool Open(const char* path);
     // The next entry (see ReadListEntry); false at the end of the list.
     bool ReadEntry(char* line, int size);
-    // Back to the first entry.
+    // Back to the first entry; the list's length is taken anew.
     void Rewind();
     void Close();
+    // How far this pass has read, and the list's length, in bytes: the share of
+    // the entries read so far.
+    long long Offset() const { return ListBytesRead(reader_); }
+    long long Length() const { return length_; }
 
   private:
     File file_;
     ListReader reader_;
+    long long length_ = 0;
 };
 
 #endif

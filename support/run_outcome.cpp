@@ -26,7 +26,7 @@ void SetRunExitCode(int code) {
     ExitCode = code;
 }
 
-bool TakeRunLock(const char* name) {
+bool TakeRunLock(const char* name, DWORD wait) {
     char fullName[kLockNameSize];
     const char* prefix = WinNtMajorVersion() >= kSessionsFamilyVersion ? kAllSessions : "";
     if (!FormatText(fullName, sizeof(fullName), "%s%s", prefix, name)) {
@@ -37,7 +37,7 @@ bool TakeRunLock(const char* name) {
         // Another user's run may hold it; any other failure leaves nobody to wait for.
         return GetLastError() != ERROR_ACCESS_DENIED;
     }
-    DWORD state = WaitForSingleObject(lock, 0);
+    DWORD state = WaitForSingleObject(lock, wait);
     if (state == WAIT_OBJECT_0 || state == WAIT_ABANDONED) {
         RunLock = lock;
         return true;

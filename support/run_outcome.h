@@ -5,14 +5,17 @@
 #ifndef VEXLOR_SUPPORT_RUN_OUTCOME_H
 #define VEXLOR_SUPPORT_RUN_OUTCOME_H
 
+#include <windows.h>
+
 // ERROR_SUCCESS until a part of the run sets another.
 int RunExitCode();
 void SetRunExitCode(int code);
 
-// Takes the lock of that name for the rest of the process; true when this run
-// may go on. A lock that a run which was cut off left behind is taken over;
-// false only while another process holds it. Named across the sessions of a
-// system that has them.
-bool TakeRunLock(const char* name);
+// Takes the lock of that name for the rest of the process, waiting up to wait
+// milliseconds while another process holds it; true when this run may go on. A
+// lock that a run which was cut off left behind is taken over, as is the lock
+// of a run that ends while this one waits; false only while another process
+// holds it. Named across the sessions of a system that has them.
+bool TakeRunLock(const char* name, DWORD wait);
 
 #endif

@@ -42,12 +42,18 @@ void PutRepeated(Output& out, char c, int count) {
     }
 }
 
-// The bytes of a field, padded to the conversion's width.
-void PutField(Output& out, const Conversion& conversion, const char* bytes, int length) {
-    int padding = conversion.width > length ? conversion.width - length : 0;
+// A field of the conversion's width: a sign, zeros, then the bytes, padded
+// with blanks before or after.
+void PutField(Output& out, const Conversion& conversion, bool negative, int zeros,
+              const char* bytes, int length) {
+    int padding = conversion.width - (negative ? 1 : 0) - zeros - length;
     if (!conversion.leftAligned) {
         PutRepeated(out, ' ', padding);
     }
+    if (negative) {
+        Put(out, '-');
+    }
+    PutRepeated(out, '0', zeros);
     for (int i = 0; i < length; ++i) {
         Put(out, bytes[i]);
     }
@@ -56,30 +62,28 @@ void PutField(Output& out, const Conversion& conversion, const char* bytes, int 
     }
 }
 
+// The zeros that the precision or the "0" flag asks for go between the sign and
+// the digits; a precision turns the "0" flag off, and a precision of 0 prints no
+// digit for the value 0.
 void PutNumber(Output& out, const Conversion& conversion, unsigned long long value, bool negative) {
     const unsigned base = conversion.letter == 'x' || conversion.letter == 'X' ? 16 : 10;
     const char* digits = conversion.letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     char reversed[24];
     int count = 0;
-    do {
+    for (; value != 0 || (count == 0 && conversion.precision != 0); value /= base) {
         reversed[count++] = digits[value % base];
-        value /= base;
-    } while (value != 0);
-    if (negative) {
-        Put(out, '-');
-    }
-    int width = conversion.width - (negative ? 1 : 0);
-    if (conversion.zeroPadded && !conversion.leftAligned) {
-        PutRepeated(out, '0', width - count);
-        width = 0;
     }
     char ordered[24];
     for (int i = 0; i < count; ++i) {
         ordered[i] = reversed[count - 1 - i];
     }
-    Conversion field = conversion;
-    field.width = width;
-    PutField(out, field, ordered, count);
+    const int sign = negative ? 1 : 0;
+    int zeros = conversion.precision > count ? conversion.precision - count : 0;
+    if (conversion.zeroPadded && !conversion.leftAligned && conversion.precision < 0 &&
+        conversion.width > sign + count) {
+        zeros = conversion.width - sign - count;
+    }
+    PutField(out, conversion, negative, zeros, ordered, count);
 }
 
 void PutSigned(Output& out, const Conversion& conversion, long long value) {
@@ -95,7 +99,7 @@ void PutText(Output& out, const Conversion& conversion, const char* text) {
     }
     int length =
         conversion.precision >= 0 ? TextLengthWithin(text, conversion.precision) : TextLength(text);
-    PutField(out, conversion, text, length);
+    PutField(out, conversion, false, 0, text, length);
 }
 
 // A width or precision: digits, or "*" for the next argument.
@@ -164,7 +168,7 @@ void PutConversion(Output& out, const Conversion& conversion, va_list& args) {
             break;
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            PutField(out, conversion, &c, 1);
+            PutField(out, conversion, false, 0, &c, 1);
             break;
         }
         case 'd':

@@ -17,6 +17,7 @@
 #include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"
+#include "setup/progress_window.h"
 #include "uninstall/cleanup_script.h"
 #include "uninstall/remove_registrations.h"
 #include "uninstall/restart_deletion.h"
@@ -26,8 +27,8 @@ namespace {
 // The index files the help engine makes beside the help file.
 const char* const kHelpIndexFiles[] = {"vexlor.gid", "vexlor.fts"};
 const int kListMessageSize = 200;
-// The message and the program's path in it.
-const int kUnfinishedMessageSize = kMessageSize + kPathSize;
+// A message and the path in it.
+const int kPathMessageSize = kMessageSize + kPathSize;
 // Only these attributes keep an entry from being deleted.
 const DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -59,6 +60,7 @@ struct UninstallRun {
     char folder[kPathSize];  // with its separator
     ListFile list;
     bool restartNeeded;
+    bool scheduled;            // an entry goes at the next restart, under a spare name or its own
     bool leftBehind;           // an entry stays that was neither removed nor scheduled
     Array<EntryState> states;  // by line of the list
 };
@@ -168,7 +170,11 @@ bool IsRemovedLater(const UninstallRun& run, const char* fullName) {
 Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     char spareName[kPathSize];
     if (FindSpareName(fullName, spareName, sizeof(spareName)) && MoveEntry(fullName, spareName)) {
-        return ScheduleDeletion(spareName) ? Removal::Scheduled : Removal::InUseStays;
+        if (!ScheduleDeletion(spareName)) {
+            return Removal::InUseStays;
+        }
+        run.scheduled = true;
+        return Removal::Scheduled;
     }
     // The notice promises that a restart finishes the removal: only a recorded
     // deletion keeps that promise.
@@ -176,6 +182,7 @@ Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
         return Removal::InUseStays;
     }
     run.restartNeeded = true;
+    run.scheduled = true;
     return Removal::Scheduled;
 }
 
@@ -266,7 +273,8 @@ void Open(UninstallRun& run, OpenEntries& open, int line, const char* fullName, 
     open.entries[open.depth++] = {line, TextLength(fullName), false};
 }
 
-PassCount RunPass(UninstallRun& run) {
+// The first pass moves the progress bar with its place in the list.
+PassCount RunPass(UninstallRun& run, bool first) {
     PassCount count = {};
     OpenEntries open;
     open.depth = 0;
@@ -274,6 +282,9 @@ PassCount RunPass(UninstallRun& run) {
     char fullName[kPathSize];
     run.list.Rewind();
     for (int index = 0; run.list.ReadEntry(line, sizeof(line)); ++index) {
+        if (first) {
+            ReportProgress(run.list.Offset(), run.list.Length());
+        }
         if (StateOf(run, index) == EntryState::Settled) {
             continue;
         }
@@ -295,8 +306,10 @@ PassCount RunPass(UninstallRun& run) {
 // more, which tells why each stays.
 void RemoveListedEntries(UninstallRun& run) {
     PassCount count;
+    bool first = true;
     do {
-        count = RunPass(run);
+        count = RunPass(run, first);
+        first = false;
     } while (count.removed != 0 && count.staying != 0);
     if (count.staying == 0) {
         return;
@@ -336,11 +349,82 @@ int ExitCodeOf(const UninstallRun& run, bool scriptStarted) {
 void ReportUnfinished(const UninstallRun& run) {
     LogLine("unfinished     %s (the list stays: run the program again)", kListName);
     if (!SilentMode) {
-        char text[kUnfinishedMessageSize];
+        char text[kPathMessageSize];
         FormatMessageText(text, sizeof(text), GetMessageText(MSG_UNINSTALL_UNFINISHED),
                           run.programPath);
         ShowMessage(text, MB_ICONEXCLAMATION);
     }
+}
+
+// True when the installation folder holds an entry that neither the run nor the
+// clean-up script removes, so that the folder stays after the script.
+bool FolderHoldsOtherEntries(const UninstallRun& run) {
+    char pattern[kPathSize];
+    WIN32_FIND_DATAA found;
+    if (!FormatText(pattern, sizeof(pattern), "%s*", run.folder)) {
+        return false;
+    }
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool others = false;
+    do {
+        const char* name = found.cFileName;
+        // The folder itself and its parent come as "." and "..".
+        const bool dots =
+            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        others = !dots && CompareNames(name, GetNamePart(run.programPath)) != 0 &&
+                 CompareNames(name, kListName) != 0;
+    } while (!others && FindNextFileA(search, &found));
+    FindClose(search);
+    return others;
+}
+
+// The word on the outcome of an interactive run, once the clean-up script runs.
+// The restart notice comes in a silent run too.
+void ShowOutcome(const UninstallRun& run, bool folderKept) {
+    if (run.restartNeeded || (run.scheduled && !SilentMode)) {
+        ShowMessage(GetMessageText(MSG_RESTART_NEEDED), MB_ICONINFORMATION);
+    } else if (SilentMode) {
+        return;
+    } else if (folderKept) {
+        char folder[kPathSize];
+        if (!GetInstallationFolder(run.programPath, folder, sizeof(folder))) {
+            folder[0] = '\0';
+        }
+        char text[kPathMessageSize];
+        FormatMessageText(text, sizeof(text), GetMessageText(MSG_FOLDER_KEPT), folder);
+        ShowMessage(text, MB_ICONINFORMATION);
+    } else {
+        ShowMessage(GetMessageText(MSG_UNINSTALL_REMOVED), MB_ICONINFORMATION);
+    }
+}
+
+int RemoveInstallation(UninstallRun& run) {
+    FinishWininitRewrite();
+    RemoveRegistrations();
+    // Its file is deleted like any other; messages come from the program again.
+    LanguageLibrary.Free();
+    DeleteHelpIndexFiles();
+    RemoveListedEntries(run);
+    run.list.Close();
+    CompleteProgress();
+    const bool folderKept = FolderHoldsOtherEntries(run);
+    // The list goes last: as long as it is there, running the uninstall again
+    // finishes what a run that was cut off began. So what the run changed
+    // reaches the disk before the script, which removes the list too, starts.
+    FlushWrittenRoots();
+    char listPath[kPathSize];
+    bool scriptStarted = FormatText(listPath, sizeof(listPath), "%s%s", run.folder, kListName) &&
+                         WriteAndStartCleanupScript(run.programPath, listPath);
+    if (scriptStarted) {
+        RemoveFile(listPath);
+        ShowOutcome(run, folderKept);
+    } else {
+        ReportUnfinished(run);
+    }
+    return ExitCodeOf(run, scriptStarted);
 }
 
 int Uninstall() {
@@ -356,29 +440,12 @@ int Uninstall() {
     if (!OpenList(run.list)) {
         return ERROR_INSTALL_FAILURE;
     }
-    FinishWininitRewrite();
-    RemoveRegistrations();
-    // Its file is deleted like any other; messages come from the program again.
-    LanguageLibrary.Free();
-    DeleteHelpIndexFiles();
-    RemoveListedEntries(run);
-    run.list.Close();
-    if (run.restartNeeded) {
-        ShowMessage(GetMessageText(MSG_RESTART_NEEDED), MB_ICONINFORMATION);
+    if (!SilentMode) {
+        ShowProgressWindow();
     }
-    // The list goes last: as long as it is there, running the uninstall again
-    // finishes what a run that was cut off began. So what the run changed
-    // reaches the disk before the script, which removes the list too, starts.
-    FlushWrittenRoots();
-    char listPath[kPathSize];
-    bool scriptStarted = FormatText(listPath, sizeof(listPath), "%s%s", run.folder, kListName) &&
-                         WriteAndStartCleanupScript(run.programPath, listPath);
-    if (scriptStarted) {
-        RemoveFile(listPath);
-    } else {
-        ReportUnfinished(run);
-    }
-    return ExitCodeOf(run, scriptStarted);
+    int exitCode = RemoveInstallation(run);
+    CloseProgressWindow();
+    return exitCode;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "e2e/touched_keys.h"
 #include "harness/built_in_messages.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ using harness::Program;
 using uninstall_test::LayOutSmallInstallation;
 
 const DWORD kRunLimit = 20000;
-const DWORD kWaitPause = 2000;
+// Longer than the pause that the clean-up script's switch once made.
+const DWORD kLockHeldFor = 2500;
 const char kDialogClass[] = "#32770";
 const char kOverridesKey[] = "Software\\Wine\\AppDefaults\\uninstall.exe\\DllOverrides";
 // System libraries that the program uses, planted under their names.
@@ -74,7 +76,6 @@ class Registrations {
 struct QuietCase {
     const char* name;
     const char* arguments;
-    DWORD minimumRunTime;
 };
 
 // Runs the program to its end and fails on any window it shows meanwhile.
@@ -99,12 +100,13 @@ void RunWithoutWindow(Program& program, DWORD& elapsed) {
 
 TEST(EntryPointTest, SwitchesThatChangeNothing) {
     const QuietCase cases[] = {
-        {"wait", "/wait", kWaitPause},
-        {"wait with a dash and more letters", "-Waiting", kWaitPause},
-        {"silent is not s", "/silent", 0},
-        {"two dashes", "--", 0},
-        {"a lone slash", "/", 0},
-        {"a slash in a quoted path", "\"C:\\no such folder/x\"", 0},
+        // No run holds the lock that the clean-up script's switch waits for.
+        {"wait", "/wait"},
+        {"wait with a dash and more letters", "-Waiting"},
+        {"silent is not s", "/silent"},
+        {"two dashes", "--"},
+        {"a lone slash", "/"},
+        {"a slash in a quoted path", "\"C:\\no such folder/x\""},
     };
     Registrations registrations;
     for (const QuietCase& c : cases) {
@@ -118,7 +120,6 @@ TEST(EntryPointTest, SwitchesThatChangeNothing) {
         DWORD elapsed = 0;
         RunWithoutWindow(program, elapsed);
 
-        EXPECT_GE(elapsed, c.minimumRunTime);
         EXPECT_EQ(harness::SnapshotTree(installation.Root()), filesBefore);
         EXPECT_EQ(RegistryState(), registryBefore);
     }
@@ -128,17 +129,37 @@ std::string ExpectedNotice(const std::string& programPath) {
     return harness::Gbk("卸载已完成") + "\n" + harness::Gbk("你应该手动删除 ") + programPath;
 }
 
+// Holds the run lock as a run does, once the clean-up scripts of earlier tests, whose
+// copies of the program take it in turn, have let it go.
+class RunLockTakenInTurn {
+  public:
+    RunLockTakenInTurn()
+        : lock_(CreateMutexA(nullptr, FALSE, uninstall_test::RunLockName().c_str())) {
+        DWORD state = lock_ != nullptr ? WaitForSingleObject(lock_, kRunLimit) : WAIT_FAILED;
+        EXPECT_TRUE(state == WAIT_OBJECT_0 || state == WAIT_ABANDONED) << "the lock stays taken";
+    }
+    ~RunLockTakenInTurn() {
+        ReleaseMutex(lock_);
+        CloseHandle(lock_);
+    }
+    RunLockTakenInTurn(const RunLockTakenInTurn&) = delete;
+    RunLockTakenInTurn& operator=(const RunLockTakenInTurn&) = delete;
+
+  private:
+    HANDLE lock_;
+};
+
 struct NoticeCase {
     const char* name;
     const char* arguments;
-    DWORD minimumDelay;  // the notice comes after the pause of a wait before it
+    bool lockHeld;  // a run holds the lock until the notice has not come for a while
 };
 
 TEST(EntryPointTest, WarningShowsTheRemovalNotice) {
     const NoticeCase cases[] = {
-        {"warning", "/warning", 0},
-        {"dash and capitals", "-WARNING", 0},
-        {"after a wait", "/wait /warning", kWaitPause},
+        {"warning", "/warning", false},
+        {"dash and capitals", "-WARNING", false},
+        {"after the wait for the run that holds the lock", "/wait /warning", true},
     };
     Registrations registrations;
     for (const NoticeCase& c : cases) {
@@ -148,11 +169,15 @@ TEST(EntryPointTest, WarningShowsTheRemovalNotice) {
         std::string filesBefore = harness::SnapshotTree(installation.Root());
         std::string registryBefore = RegistryState();
 
-        DWORD start = GetTickCount();
+        auto lock = c.lockHeld ? std::make_unique<RunLockTakenInTurn>() : nullptr;
         Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+        if (lock != nullptr) {
+            EXPECT_EQ(nullptr, harness::WaitForWindow(program.Id(), kDialogClass, kLockHeldFor))
+                << "the notice came while a run held the lock";
+            lock.reset();
+        }
         HWND box = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
         ASSERT_NE(box, nullptr) << "no notice";
-        EXPECT_GE(GetTickCount() - start, c.minimumDelay);
 
         EXPECT_EQ(harness::Text(box), harness::Gbk("卸载 Vexlor"));
         std::string text = harness::MessageBoxText(box);

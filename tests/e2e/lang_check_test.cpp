@@ -18,10 +18,8 @@ struct CheckRun {
     std::vector<std::string> lines;  // what it printed, without line ends
 };
 
-// Runs the check on the file with its output going into a file of the folder; options go
-// before the file.
-CheckRun RunCheck(const std::string& folder, const std::string& languageFile,
-                  const std::string& options = "") {
+// Runs a translator's tool with the arguments, its output going into a file of the folder.
+CheckRun RunTool(const std::string& folder, const char* tool, const std::string& arguments) {
     CheckRun run;
     std::string reportPath = folder + "\\report.txt";
     SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
@@ -31,9 +29,8 @@ CheckRun RunCheck(const std::string& folder, const std::string& languageFile,
         ADD_FAILURE() << "cannot create " << reportPath;
         return run;
     }
-    std::string command = "\"" + harness::BuildFolder() +
-                          "\\tools\\lang_template\\lang_check.exe\" " + options + " \"" +
-                          languageFile + "\"";
+    std::string command =
+        "\"" + harness::BuildFolder() + "\\tools\\lang_template\\" + tool + ".exe\" " + arguments;
     std::vector<char> commandLine(command.begin(), command.end());
     commandLine.push_back('\0');
     STARTUPINFOA startup = {};
@@ -66,6 +63,12 @@ CheckRun RunCheck(const std::string& folder, const std::string& languageFile,
         run.lines.push_back(line);
     }
     return run;
+}
+
+// Runs the check on the file; options go before the file.
+CheckRun RunCheck(const std::string& folder, const std::string& languageFile,
+                  const std::string& options = "") {
+    return RunTool(folder, "lang_check", options + " \"" + languageFile + "\"");
 }
 
 std::string Folder() {
@@ -102,6 +105,17 @@ void ExpectEnglishFilePasses(const std::string& options) {
 
 TEST_F(LanguageCheckTest, EnglishFilePasses) {
     ExpectEnglishFilePasses("");
+}
+
+// Every text of the English edition, and every Chinese original (a template translates each
+// text into itself), fits its control at each scale the check measures, 96 to 192 dpi.
+TEST_F(LanguageCheckTest, ChineseTextsFitAtEveryScale) {
+    std::string file = Folder() + "\\template.lng";
+    CheckRun made = RunTool(Folder(), "lang_template", "\"" + file + "\"");
+    ASSERT_EQ(std::optional<DWORD>(0), made.exitCode) << Printed(made);
+    CheckRun run = RunCheck(Folder(), file);
+    EXPECT_EQ(file + ": no faults found\n", Printed(run));
+    EXPECT_EQ(std::optional<DWORD>(0), run.exitCode);
 }
 
 // The check of a file for a Western system, run as such a system: the English file is

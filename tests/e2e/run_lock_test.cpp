@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,13 @@ class WaitingRun {
             harness::Answer(window_, answer);
         }
         harness::WaitForWindowGone(window_);
-        // The uninstall's boxes after the confirmation, if any, are answered with OK.
+        // The uninstall's boxes after the confirmation, if any, are answered with OK; its
+        // progress window asks for nothing, and the confirmation may take a moment to go.
         const DWORD start = GetTickCount();
         while (program_.Running() && GetTickCount() - start < kRunLimit) {
-            HWND box = harness::WaitForWindow(program_.Id(), kDialogClass, 500);
+            HWND box = harness::WaitForWindow(program_.Id(), kDialogClass, 500, [](HWND window) {
+                return harness::IsItemPresent(window, IDOK);
+            });
             if (box != nullptr) {
                 harness::Answer(box, IDOK);
             }
@@ -136,20 +140,41 @@ TEST(RunLockTest, SecondRunChangesNothing) {
     EXPECT_TRUE(place.RecordedStarts().empty()) << "a clean-up script was started";
 }
 
-// The clean-up script's copy pauses while the first copy, which holds the
-// lock, ends; the notice and the help change nothing either.
-TEST(RunLockTest, ScriptSwitchesAndHelpTakeNoLock) {
+// The notice and the help change nothing: they run while another run holds
+// the lock.
+TEST(RunLockTest, NoticeAndHelpTakeNoLock) {
     Installation installation(InstallationName("switches"));
     LayOutSmallInstallation(installation);
     HeldRunLock lock;
-    const char* const arguments[] = {"/wait", "/warning", "/?"};
+    const char* const arguments[] = {"/warning", "/?"};
     for (const char* argument : arguments) {
         SCOPED_TRACE(argument);
         Outcome outcome = RunProgram(installation, argument, IDOK, installation.Folder());
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(kDone, outcome.exitCode);
-        EXPECT_EQ(std::string(argument) == "/wait" ? 0u : 1u, outcome.boxes.size());
+        EXPECT_EQ(1u, outcome.boxes.size());
     }
+}
+
+// The clean-up script's copy waits while the run that started the script holds
+// the lock, however long that is (its last message may stay open), and ends
+// soon after the lock is free.
+TEST(RunLockTest, WaitSwitchWaitsForTheRunThatHoldsTheLock) {
+    const DWORD kLongerThanTheOldPause = 3000;
+    const DWORD kSoonAfter = 5000;
+    Installation installation(InstallationName("wait"));
+    LayOutSmallInstallation(installation);
+    auto lock = std::make_unique<HeldRunLock>();
+    Program waiting(installation.ProgramPath(), "/wait", installation.Root());
+    ASSERT_TRUE(waiting.Started());
+    EXPECT_FALSE(waiting.WaitForExit(kLongerThanTheOldPause).has_value())
+        << "it ended while the lock was held";
+    const DWORD released = GetTickCount();
+    lock.reset();
+    std::optional<DWORD> code = waiting.WaitForExit(kSoonAfter);
+    ASSERT_TRUE(code.has_value()) << "still waiting after the lock was free";
+    EXPECT_EQ(kDone, *code);
+    EXPECT_LT(GetTickCount() - released, kSoonAfter);
 }
 
 // Two uninstalls, and a setup beside an uninstall, at once: the first holds

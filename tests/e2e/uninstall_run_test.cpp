@@ -200,7 +200,8 @@ TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
         Outcome outcome = RunProgram(installation, c.arguments);
         EXPECT_TRUE(outcome.ended);
-        EXPECT_EQ(c.arguments[0] == '\0' ? 1u : 0u, outcome.boxes.size());
+        // The confirmation and the word on the outcome, when confirmed.
+        EXPECT_EQ(c.arguments[0] == '\0' ? 2u : 0u, outcome.boxes.size());
         EXPECT_TRUE(uninstall_test::WaitForScript(place));
         EXPECT_FALSE(installation.Exists("uninstall.exe"));
         EXPECT_FALSE(installation.Exists(""));

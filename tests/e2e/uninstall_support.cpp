@@ -39,10 +39,12 @@ std::string Variable(const char* name) {
     return value;
 }
 
-// The boxes of the program that are shown now and not answered yet.
+// The boxes of the program that are shown now and not answered yet; the
+// uninstall's progress window asks for no answer.
 HWND NextBox(DWORD pid) {
     for (HWND window : harness::VisibleTopLevelWindows(pid)) {
-        if (harness::ClassName(window) == kDialogClass) {
+        if (harness::ClassName(window) == kDialogClass &&
+            !harness::IsItemPresent(window, IDC_PROGRESS_BAR)) {
             return window;
         }
     }

@@ -40,6 +40,9 @@ inline constexpr BuiltInMessage kBuiltInMessages[] = {
      "和它所在的文件夹仍然存在，再次运行该程序即可完成卸载。"},
     {MSG_ALREADY_RUNNING, "另一个 Vexlor 的安装或卸载正在运行。请等它结束后再试。"},
     {MSG_START_BY_HAND, "无法替你打开 %s，请自己打开它。"},
+    {MSG_UNINSTALL_REMOVED, "Vexlor 已经成功地从你的计算机中删除。"},
+    {MSG_FOLDER_KEPT,
+     "Vexlor 已经删除，但安装文件夹 %s 仍然保留：其中有不是由 Vexlor 安装的文件。"},
 };
 
 }  // namespace harness

@@ -2,8 +2,9 @@
 """Checks the application manifest inside a built program file: it is
 well-formed XML, it names the architecture of the file's own machine (Windows
 refuses to start a program whose manifest names another), it asks for the
-Common Controls 6 and for administrator rights, and it names the systems the
-program was made for.
+Common Controls 6 and for administrator rights, it names the systems the
+program was made for, and it declares the program aware of the display's scale
+(of the system's from Vista on, of each display's where 10 scales dialogs).
 
     check_manifest.py EXE
 """
@@ -18,6 +19,11 @@ ARCHITECTURES = {"i686": "x86", "x86_64": "amd64"}
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+# Windows reads the settings only inside this element, and the first value of
+# dpiAwareness that it knows: 10 before 1703 knows no PerMonitorV2.
+SETTINGS_PATH = ASM_V3 + "application/" + ASM_V3 + "windowsSettings/"
 SUPPORTED_SYSTEMS = {
     "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Vista",
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
@@ -53,6 +59,13 @@ def faults_of(assembly, machine):
     for system_id, name in SUPPORTED_SYSTEMS.items():
         if system_id not in systems:
             faults.append(f"the systems it was made for lack {name} ({system_id})")
+    aware = [e.text for e in assembly.findall(SETTINGS_PATH + SETTINGS_2005 + "dpiAware")]
+    if aware != ["true"]:
+        faults.append(f"dpiAware {aware}, expected ['true']: aware of the system's scale")
+    awareness = [e.text for e in assembly.findall(SETTINGS_PATH + SETTINGS_2016 + "dpiAwareness")]
+    values = [v.strip() for v in awareness[0].split(",")] if len(awareness) == 1 else []
+    if values != ["PerMonitorV2", "system"]:
+        faults.append(f"dpiAwareness {awareness}, expected ['PerMonitorV2, system']")
     return faults
 
 

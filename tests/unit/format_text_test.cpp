@@ -47,6 +47,14 @@ TEST(FormatTextTest, Conversions) {
         {"character", Formatted("%c%c", 'o', 'k'), "ok"},
         {"percent", Formatted("100%%%s", ""), "100%"},
         {"spare name", Formatted("%s.%d.tmp", "C:\\a.dll", 12), "C:\\a.dll.12.tmp"},
+        {"precision of a number", Formatted("%.3d|%.3x|%.3u", 5, 10u, 7u), "005|00a|007"},
+        {"precision of a negative number", Formatted("%5.3d|%-5.3d|", -5, -5), " -005|-005 |"},
+        {"precision turns zero padding off", Formatted("%06.3d|", 5), "   005|"},
+        {"precision 0 of the value 0", Formatted("%.0d|%3.0u|", 0, 0u), "|   |"},
+        {"blanks before the sign", Formatted("%6d|%6ld|", -5, -123L), "    -5|  -123|"},
+        {"negative width from the arguments", Formatted("%*d|%*s|", -6, 5, -4, "ab"),
+         "5     |ab  |"},
+        {"negative width and zero padding", Formatted("%0*d|", -4, -5), "-5  |"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,9 @@
  *   dialog_driver capture <control id> <file.bmp>  saves what the screen shows of it
  *   dialog_driver texts <control id>              prints its layout direction, its title and
  *                                                 the text of each control, one a line, in UTF-8
+ *   dialog_driver places <control id>             prints each control's id and rectangle in the
+ *                                                 picture that capture saves (left, top, right,
+ *                                                 bottom), one a line
  * A dialog is any visible top-level window of class "#32770" on the desktop.
  * Exits 0 on success, 1 when no such dialog showed within the wait. */
 #include <windows.h>
@@ -129,6 +132,20 @@ static int PrintTexts(HWND dialog) {
     return fflush(stdout) == 0 ? 0 : 1;
 }
 
+static int PrintPlaces(HWND dialog) {
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT place;
+        GetWindowRect(child, &place);
+        printf("%u\t%ld\t%ld\t%ld\t%ld\n", (unsigned)(WORD)GetDlgCtrlID(child),
+               place.left - frame.left, place.top - frame.top, place.right - frame.left,
+               place.bottom - frame.top);
+    }
+    return fflush(stdout) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         return 1;
@@ -153,6 +170,9 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "texts") == 0) {
         return PrintTexts(dialog);
+    }
+    if (strcmp(argv[1], "places") == 0) {
+        return PrintPlaces(dialog);
     }
     return 0;
 }

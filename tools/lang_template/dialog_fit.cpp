@@ -1,10 +1,5 @@
 #include "tools/lang_template/dialog_fit.h"
 
-#include <string.h>
-
-#include <string>
-#include <vector>
-
 #include "lang/dialog_localizer.h"
 #include "support/text.h"
 #include "tools/lang_template/program_texts.h"
@@ -54,7 +49,8 @@ int TextWidth(HWND control, bool isStatic) {
     return width;
 }
 
-void CheckControl(const DialogText& control, const char* dialogName, LanguageFileCheck& check) {
+void MeasureControl(const DialogText& control, const char* dialogName,
+                    const LanguageFileCheck& check, std::vector<TextFit>& fits) {
     ProgramText text{
         TextRole::DialogText, TranslationKind::DialogText, dialogName, control.original, "",
         control.shown};
@@ -69,19 +65,20 @@ void CheckControl(const DialogText& control, const char* dialogName, LanguageFil
     GetClientRect(control.window, &client);
     int width = TextWidth(control.window, isStatic);
     SIZE size = TextSize(control.window, translated, width, isStatic);
-    if (size.cx > width || (isStatic && size.cy > client.bottom)) {
-        char report[kPathSize];
-        FormatText(report, sizeof(report),
-                   "%s control %d: the text needs %ld x %ld pixels in its font, the control "
-                   "has %d x %d",
-                   dialogName, control.id, size.cx, size.cy, width,
-                   static_cast<int>(client.bottom));
-        check.Report(line, report);
-    }
+    TextFit fit;
+    fit.line = line;
+    fit.dialog = dialogName;
+    fit.control = control.id;
+    fit.neededWidth = size.cx;
+    fit.neededHeight = size.cy;
+    fit.roomWidth = width;
+    fit.roomHeight = client.bottom;
+    fit.fits = size.cx <= width && (!isStatic || size.cy <= client.bottom);
+    fits.push_back(fit);
 }
 
-void CheckDialog(HINSTANCE instance, const LanguageResources& language, const char* name,
-                 LanguageFileCheck& check) {
+void MeasureDialog(HINSTANCE instance, const LanguageResources& language, const char* name,
+                   const LanguageFileCheck& check, std::vector<TextFit>& fits) {
     HWND dialog = CreateDialogParamA(instance, name, nullptr, SilentDialogProc, 0);
     if (dialog == nullptr) {
         return;
@@ -90,7 +87,7 @@ void CheckDialog(HINSTANCE instance, const LanguageResources& language, const ch
     LocalizeDialog(language, dialog, name, false);
     for (const DialogText& text : texts) {
         if (text.window != dialog) {
-            CheckControl(text, name, check);
+            MeasureControl(text, name, check, fits);
         }
     }
     DestroyWindow(dialog);
@@ -98,9 +95,18 @@ void CheckDialog(HINSTANCE instance, const LanguageResources& language, const ch
 
 }  // namespace
 
-void CheckDialogsFit(HINSTANCE instance, const LanguageResources& language,
-                     LanguageFileCheck& check) {
+int CurrentScale() {
+    HDC screen = GetDC(nullptr);
+    int scale = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return scale;
+}
+
+std::vector<TextFit> MeasureDialogTexts(HINSTANCE instance, const LanguageResources& language,
+                                        const LanguageFileCheck& check) {
+    std::vector<TextFit> fits;
     for (const char* name : kDialogNames) {
-        CheckDialog(instance, language, name, check);
+        MeasureDialog(instance, language, name, check, fits);
     }
+    return fits;
 }

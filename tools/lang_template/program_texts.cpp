@@ -14,7 +14,7 @@ namespace {
 
 // The messages that are formats of one path.
 const int kMessagesWithPath[] = {MSG_DELETE_BY_HAND, MSG_LIST_NOT_OPENED, MSG_UNINSTALL_UNFINISHED,
-                                 MSG_START_BY_HAND};
+                                 MSG_START_BY_HAND, MSG_FOLDER_KEPT};
 
 class TextList {
   public:
@@ -44,7 +44,10 @@ TextRole MessageRole(int id) {
 void AddMessages(TextList& list, HINSTANCE instance) {
     for (int id = MSG_FIRST; id <= MSG_LAST; ++id) {
         char shown[kMessageSize] = "";
-        LoadStringA(instance, id, shown, sizeof(shown));
+        // An id of the range that the program has no text for is no message.
+        if (LoadStringA(instance, id, shown, sizeof(shown)) == 0) {
+            continue;
+        }
         char original[kMessageSize];
         MakeMessageKeyText(instance, id, shown, original, sizeof(original));
         list.Add(MessageRole(id), TranslationKind::Message, "", original,
@@ -93,6 +96,17 @@ bool PrepareToReadProgramTexts() {
         fprintf(stderr, "riched32.dll cannot be loaded\n");
         return false;
     }
+    // The progress window's bar.
+    HMODULE controls = LoadLibraryA("comctl32.dll");
+    auto initialize = controls != nullptr
+                          ? reinterpret_cast<void(WINAPI*)()>(reinterpret_cast<void*>(
+                                GetProcAddress(controls, "InitCommonControls")))
+                          : nullptr;
+    if (initialize == nullptr) {
+        fprintf(stderr, "comctl32.dll cannot be loaded\n");
+        return false;
+    }
+    initialize();
     return true;
 }
 

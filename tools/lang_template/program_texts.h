@@ -12,11 +12,11 @@
 
 #include "tools/lang_template/language_file_check.h"
 
-const char* const kDialogNames[] = {"SETUPDLG", "DONEDLG", "CONTEXTITEMS"};
+const char* const kDialogNames[] = {"SETUPDLG", "DONEDLG", "CONTEXTITEMS", "PROGRESSDLG"};
 
 // True when the texts can be read here: with code page 936 installed, in which
-// the keys are computed, and riched32.dll loaded. Otherwise says why on the
-// standard error stream.
+// the keys are computed, riched32.dll loaded and the Common Controls' classes
+// registered. Otherwise says why on the standard error stream.
 bool PrepareToReadProgramTexts();
 
 // The messages, the direction entry, then for each dialog its size entry, its
