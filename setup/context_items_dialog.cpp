@@ -29,13 +29,13 @@ const char kTemplateName[] = "CONTEXTITEMS";
 void ShowMenuItems(HWND dialog) {
     for (int i = 0; i < kMenuItemCount; ++i) {
         DWORD shown = GetSettingDword(kMenuItemsKey, kMenuItemNames[i], kMenuItemDefaults[i]);
-        CheckDlgButton(dialog, kMenuItemBoxes[i], shown != 0 ? BST_CHECKED : BST_UNCHECKED);
+        CheckBox(dialog, kMenuItemBoxes[i], shown != 0);
     }
 }
 
 void SaveMenuItems(HWND dialog) {
     for (int i = 0; i < kMenuItemCount; ++i) {
-        bool shown = IsDlgButtonChecked(dialog, kMenuItemBoxes[i]) != BST_UNCHECKED;
+        bool shown = IsBoxChecked(dialog, kMenuItemBoxes[i]);
         SetSettingDword(kMenuItemsKey, kMenuItemNames[i], shown ? 1 : 0);
     }
 }

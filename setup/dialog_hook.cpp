@@ -30,8 +30,8 @@ void ShowHelpFile(HWND dialog, UINT command, DWORD data) {
 
 void SetRtlLayout(const LanguageResources& language, HWND window) {
     if (language.RightToLeft) {
-        LONG style = GetWindowLongA(window, GWL_EXSTYLE);
-        SetWindowLongA(window, GWL_EXSTYLE, style | WS_EX_LAYOUTRTL);
+        LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
+        SetWindowLongPtrA(window, GWL_EXSTYLE, style | WS_EX_LAYOUTRTL);
     }
 }
 

@@ -19,6 +19,13 @@ void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD h
 // Hands the command (HELP_CONTEXT, HELP_FINDER) to the help engine for the help
 // file beside the program.
 void ShowHelpFile(HWND dialog, UINT command, DWORD data);
+// A check box's mark, through the box's own messages.
+inline void CheckBox(HWND dialog, int id, bool checked) {
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+inline bool IsBoxChecked(HWND dialog, int id) {
+    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+}
 // Adds WS_EX_LAYOUTRTL to the window when the language is written right to left.
 void SetRtlLayout(const LanguageResources& language, HWND window);
 

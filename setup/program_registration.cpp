@@ -13,12 +13,12 @@
 #include "support/text.h"
 #include "support/version_info.h"
 
-namespace {
-
 const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
 const char kUninstallKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
 const char kVexlorProgram[] = "Vexlor.exe";
+
+namespace {
 
 struct ProgId {
     const char* name;

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "setup/archive_types.h"
 #include "setup/associations.h"
+#include "setup/dialog_hook.h"
 
 namespace {
 
@@ -86,21 +87,19 @@ void SaveSetupOptions(const SetupOptions& options) {
 
 void ReadOptionsFromDialog(HWND dialog, SetupOptions& options) {
     for (int row = 0; row < kArchiveTypeCount; ++row) {
-        options.Flags[row] = AsFlag(IsDlgButtonChecked(dialog, IDC_FIRST_ARCHIVE_BOX + row));
+        options.Flags[row] = IsBoxChecked(dialog, IDC_FIRST_ARCHIVE_BOX + row) ? 1 : 0;
     }
     for (const SavedChoice& choice : kSavedChoices) {
-        options.Flags[choice.flag] = AsFlag(IsDlgButtonChecked(dialog, choice.box));
+        options.Flags[choice.flag] = IsBoxChecked(dialog, choice.box) ? 1 : 0;
     }
 }
 
 void ShowOptionsInDialog(HWND dialog, const SetupOptions& options) {
     for (int row = 0; row < kArchiveTypeCount; ++row) {
-        CheckDlgButton(dialog, IDC_FIRST_ARCHIVE_BOX + row,
-                       options.Flags[row] ? BST_CHECKED : BST_UNCHECKED);
+        CheckBox(dialog, IDC_FIRST_ARCHIVE_BOX + row, options.Flags[row] != 0);
     }
     for (const SavedChoice& choice : kSavedChoices) {
-        CheckDlgButton(dialog, choice.box,
-                       options.Flags[choice.flag] ? BST_CHECKED : BST_UNCHECKED);
+        CheckBox(dialog, choice.box, options.Flags[choice.flag] != 0);
     }
     // Disabled boxes keep their marks and are still read and saved.
     EnableDlgItem(dialog, IDC_CASCADED_MENU, options.Flags[kShellExtensionFlag]);
@@ -109,7 +108,7 @@ void ShowOptionsInDialog(HWND dialog, const SetupOptions& options) {
 
 void SelectAllArchiveTypes(HWND dialog) {
     for (int row = 0; row < kArchiveTypeCount; ++row) {
-        CheckDlgButton(dialog, IDC_FIRST_ARCHIVE_BOX + row, BST_CHECKED);
+        CheckBox(dialog, IDC_FIRST_ARCHIVE_BOX + row, true);
     }
 }
 

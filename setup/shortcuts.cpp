@@ -1,6 +1,7 @@
 #include "setup/shortcuts.h"
 
 #include "lang/messages.h"
+#include "setup/program_registration.h"
 #include "support/changes.h"
 #include "support/characters.h"
 #include "support/file_changes.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const char kProgramFile[] = "Vexlor.exe";
 const char kLinkFile[] = "Vexlor.lnk";
 const char kGroupFolder[] = "Vexlor";
 const char kLinkExtension[] = ".lnk";
@@ -39,7 +39,7 @@ struct GroupShortcut {
 };
 
 const GroupShortcut kGroupShortcuts[] = {
-    {0, kProgramFile},
+    {0, kVexlorProgram},
     {MSG_HELP_TITLE, "Vexlor.hlp"},
     {MSG_MANUAL_TITLE, "Vxa.txt"},
 };
@@ -161,7 +161,7 @@ void ApplyShortcuts(const SetupOptions& options, char* programToStart) {
     }
     char programPath[kPathSize];
     // A cut path would name some other file as the target.
-    if (!PathBesideProgram(kProgramFile, programPath, kPathSize)) {
+    if (!PathBesideProgram(kVexlorProgram, programPath, kPathSize)) {
         programPath[0] = '\0';
     }
     for (const ProgramLink& place : kProgramLinks) {

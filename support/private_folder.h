@@ -8,11 +8,35 @@
 
 #include <windows.h>
 
-// The folder's security, as a self-relative descriptor: a protected list that
-// grants full control to Administrators and SYSTEM alone, inherited by every
-// file and folder made in it.
-const SECURITY_DESCRIPTOR* PrivateFolderSecurity();
-int PrivateFolderSecuritySize();
+// The folder's security, as the system keeps a self-relative descriptor: the
+// header, then the list it points to, a protected one that grants full control to
+// Administrators and SYSTEM alone, inherited by every file and folder made in it.
+// No owner and no group: the folder's owner is its creator.
+struct TwoPartSid {
+    BYTE revision;
+    BYTE subAuthorityCount;
+    SID_IDENTIFIER_AUTHORITY authority;
+    DWORD subAuthority[2];
+};
+struct OnePartSid {
+    BYTE revision;
+    BYTE subAuthorityCount;
+    SID_IDENTIFIER_AUTHORITY authority;
+    DWORD subAuthority[1];
+};
+template <class Sid>
+struct AllowedAce {
+    ACE_HEADER header;
+    ACCESS_MASK mask;
+    Sid sid;
+};
+struct PrivateFolderSecurity {
+    SECURITY_DESCRIPTOR_RELATIVE header;
+    ACL list;
+    AllowedAce<TwoPartSid> administrators;
+    AllowedAce<OnePartSid> system;
+};
+extern const PrivateFolderSecurity kPrivateFolderSecurity;
 
 // Creates a new folder in parent (which ends with a separator), named prefix,
 // this process's number and an attempt number. Only a folder that this call

@@ -53,10 +53,6 @@ int WinNtMajorVersion() {
     return ntMajor;
 }
 
-bool FileExists(const char* name) {
-    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool GetProgramPath(char* path, int size) {
     DWORD length = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
     return length > 0 && length < static_cast<DWORD>(size);

@@ -16,7 +16,9 @@ int WideToNarrow(const wchar_t* source, char* buffer, int size);
 void CopyWide(wchar_t* dest, int size, const wchar_t* source);
 // The major version on the NT family, 0 on the 9x family.
 int WinNtMajorVersion();
-bool FileExists(const char* name);
+inline bool FileExists(const char* name) {
+    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The program's own full path; false when it does not fit the buffer.
 bool GetProgramPath(char* path, int size);

@@ -67,9 +67,7 @@ bool MakeScriptPlace(ScriptPlace& place) {
 
 // Nothing would ever run a script that could not be started.
 void RemoveScriptPlace(const ScriptPlace& place) {
-    if (FileExists(place.script)) {
-        RemoveFile(place.script);
-    }
+    RemoveFile(place.script);
     if (place.ownFolder) {
         RemoveEmptyFolder(place.folder);
     }
@@ -119,36 +117,27 @@ bool WriteScript(const ScriptPlace& place, const CleanupScriptPaths& paths) {
 }
 
 // The NT family's interpreter is the system folder's, never the one that the
-// environment names, which the user's side can set.
-bool FindSystemInterpreter(char* interpreter, int size, DWORD& error) {
-    if (GetSystemFolder(interpreter, size) && AppendText(interpreter, size, kInterpreterName)) {
-        return true;
+// environment names, which the user's side can set; the 9x family's is the one
+// that COMSPEC names. ERROR_SUCCESS, or why there is none.
+DWORD FindInterpreter(char* interpreter, int size) {
+    if (WinNtMajorVersion() != 0) {
+        return GetSystemFolder(interpreter, size) && AppendText(interpreter, size, kInterpreterName)
+                   ? ERROR_SUCCESS
+                   : ERROR_FILENAME_EXCED_RANGE;
     }
-    error = ERROR_FILENAME_EXCED_RANGE;
-    return false;
-}
-
-// The 9x family's is the one that COMSPEC names.
-bool FindNamedInterpreter(char* interpreter, int size, DWORD& error) {
     DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, static_cast<DWORD>(size));
     if (length == 0) {
-        error = GetLastError();
-        return false;
+        return GetLastError();
     }
-    if (length >= static_cast<DWORD>(size)) {
-        error = ERROR_FILENAME_EXCED_RANGE;
-        return false;
-    }
-    return true;
+    return length < static_cast<DWORD>(size) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
 }
 
 // The interpreter's command line; error receives why there is none.
 bool BuildCommandLine(const char* scriptPath, char* commandLine, int size, DWORD& error) {
     char interpreter[kPathSize] = {};
     const int version = WinNtMajorVersion();
-    bool found = version != 0 ? FindSystemInterpreter(interpreter, sizeof(interpreter), error)
-                              : FindNamedInterpreter(interpreter, sizeof(interpreter), error);
-    if (!found) {
+    error = FindInterpreter(interpreter, sizeof(interpreter));
+    if (error != ERROR_SUCCESS) {
         return false;
     }
     // Quoted, so that an interpreter path with blanks cannot start a planted
@@ -215,24 +204,19 @@ bool WriteAndStartCleanupScript(const char* programPath, const char* listPath) {
         return false;
     }
     static InterpreterPaths converted;
-    if (!GetInterpreterPaths(programPath, listPath, folderPath, place, converted)) {
-        LogLine("script failed  (no form of the paths for the command interpreter)");
-        RemoveScriptPlace(place);
-        return false;
-    }
     CleanupScriptPaths paths = {converted.program, converted.list, converted.folder,
                                 converted.script,
                                 place.ownFolder ? converted.scriptFolder : nullptr};
-    if (!WriteScript(place, paths)) {
-        LogLine("script failed  %s (cannot be written)", place.script);
-        RemoveScriptPlace(place);
-        return false;
-    }
     DWORD error = ERROR_SUCCESS;
-    if (!StartScript(place.script, error)) {
+    if (!GetInterpreterPaths(programPath, listPath, folderPath, place, converted)) {
+        LogLine("script failed  (no form of the paths for the command interpreter)");
+    } else if (!WriteScript(place, paths)) {
+        LogLine("script failed  %s (cannot be written)", place.script);
+    } else if (!StartScript(place.script, error)) {
         LogLine("script failed  %s (cannot be started, error %lu)", place.script, error);
-        RemoveScriptPlace(place);
-        return false;
+    } else {
+        return true;
     }
-    return true;
+    RemoveScriptPlace(place);
+    return false;
 }

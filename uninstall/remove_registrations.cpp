@@ -4,7 +4,9 @@
 #include <shlobj.h>
 
 #include "registry/registry.h"
+#include "setup/archive_types.h"
 #include "setup/associations.h"
+#include "setup/program_registration.h"
 #include "setup/setup_options.h"
 #include "setup/shell_extension.h"
 #include "setup/shortcuts.h"
@@ -23,14 +25,12 @@ struct RegisteredKey {
 // associations and handler keys that point into them. The settings key goes last:
 // handing the extensions back reads the previous owners from it.
 const RegisteredKey kRegisteredKeys[] = {
-    {HKEY_CLASSES_ROOT, "Vexlor", KeyRemoval::Tree},
-    {HKEY_CLASSES_ROOT, "Vexlor.ZIP", KeyRemoval::Tree},
-    {HKEY_CLASSES_ROOT, "Vexlor.REV", KeyRemoval::Tree},
+    {HKEY_CLASSES_ROOT, kArchiveProgId, KeyRemoval::Tree},
+    {HKEY_CLASSES_ROOT, kZipProgId, KeyRemoval::Tree},
+    {HKEY_CLASSES_ROOT, kRecoveryProgId, KeyRemoval::Tree},
     // A single key: on the NT family an entry that another program extended stays.
-    {HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver",
-     KeyRemoval::SingleKey},
-    {HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe",
-     KeyRemoval::SingleKey},
+    {HKEY_LOCAL_MACHINE, kUninstallKey, KeyRemoval::SingleKey},
+    {HKEY_LOCAL_MACHINE, kAppPathKey, KeyRemoval::SingleKey},
     {HKEY_CURRENT_USER, "", KeyRemoval::Tree},
 };
 

@@ -20,12 +20,7 @@ const char kPendingOperationsValue[] = "PendingFileRenameOperations";
 const char kNtPathPrefix[] = "\\??\\";
 
 bool GetWininitPath(char* path, int size) {
-    UINT length = GetWindowsDirectoryA(path, static_cast<UINT>(size));
-    if (length == 0 || length >= static_cast<UINT>(size)) {
-        return false;
-    }
-    AppendSeparator(path, size);
-    return AppendText(path, size, "wininit.ini");
+    return GetWindowsFolder(path, size) && AppendText(path, size, "wininit.ini");
 }
 
 // The whole file, or an empty text when there is none yet; false when it cannot

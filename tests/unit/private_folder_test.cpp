@@ -28,7 +28,7 @@ TEST(PrivateFolderTest, SecurityGrantsAdministratorsAndSystemAlone) {
         "D:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)", SDDL_REVISION_1, &expected, &size))
         << GetLastError();
     EXPECT_EQ(harness::Hex(Bytes(expected, size)),
-              harness::Hex(Bytes(PrivateFolderSecurity(), PrivateFolderSecuritySize())));
+              harness::Hex(Bytes(&kPrivateFolderSecurity, sizeof(kPrivateFolderSecurity))));
     LocalFree(expected);
 }
 
