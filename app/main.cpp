@@ -1,6 +1,7 @@
 // The GUI entry point: prepares the program-wide resources, parses the switches
 // and runs the setup or the uninstall.
 #include <windows.h>
+#include "support/inline_helper.h"
 #include <ole2.h>
 
 #include "app/command_line.h"
@@ -83,7 +84,7 @@ bool GetLogPath(const CommandLine& switches, char* path, int size) {
 
 // A log that cannot be opened is no reason to stop. Any user may put a link of
 // the default name into the shared temp folder: that one is not followed.
-void StartLog(const CommandLine& switches, const char* commandLine) {
+INLINE_HELPER void StartLog(const CommandLine& switches, const char* commandLine) {
     char path[kPathSize];
     char program[kPathSize];
     if (!switches.logRequested || !GetLogPath(switches, path, sizeof(path)) ||

@@ -1,4 +1,5 @@
 #include "lang/key_text.h"
+#include "support/inline_helper.h"
 
 #include "lang/dialog_localizer.h"
 #include "support/text.h"
@@ -19,7 +20,8 @@ const void* LockResourceData(HINSTANCE module, LPCSTR name, LPCSTR type, int& si
 }
 
 // The units are copied out: the resource data makes no promise of their alignment.
-bool ConvertToCodePage(const ResourceText& text, UINT codePage, char* keyText, int size) {
+INLINE_HELPER bool ConvertToCodePage(const ResourceText& text, UINT codePage, char* keyText,
+                                     int size) {
     WCHAR wide[kPathSize];
     if (text.units == nullptr || text.length > kPathSize || size <= 0 ||
         !IsValidCodePage(codePage)) {

@@ -1,4 +1,5 @@
 #include "lang/resource_texts.h"
+#include "support/inline_helper.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ unsigned int ReadWord(Cursor& cursor) {
     return cursor.data[at] | (cursor.data[at + 1] << 8);
 }
 
-unsigned int ReadDword(Cursor& cursor) {
+INLINE_HELPER unsigned int ReadDword(Cursor& cursor) {
     unsigned int low = ReadWord(cursor);
     return low | (ReadWord(cursor) << 16);
 }
@@ -62,7 +63,7 @@ void Align(Cursor& cursor) {
 }
 
 // A NUL-terminated text of units.
-ResourceText ReadText(Cursor& cursor) {
+INLINE_HELPER ResourceText ReadText(Cursor& cursor) {
     ResourceText text = {cursor.data + cursor.offset, 0};
     while (ReadWord(cursor) != 0) {  // 0 too past the end, which marks the cursor damaged
         ++text.length;

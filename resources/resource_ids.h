@@ -3,7 +3,10 @@
 #ifndef VEXLOR_RESOURCE_IDS_H
 #define VEXLOR_RESOURCE_IDS_H
 
-// Numbered messages of the string table.
+// Numbered messages of the string table. The table is kept in blocks of sixteen
+// numbers, each with its own entry in the program file: a new message takes a
+// free number of a block that the table already has.
+#define MSG_FOLDER_KEPT 5100
 #define MSG_DISPLAY_NAME 5101
 #define MSG_HELP_TITLE 5102
 #define MSG_MANUAL_TITLE 5103
@@ -23,10 +26,9 @@
 #define MSG_ALREADY_RUNNING 5117
 #define MSG_START_BY_HAND 5118
 #define MSG_UNINSTALL_REMOVED 5119
-#define MSG_FOLDER_KEPT 5120
 // The range of the messages: the tools and tests enumerate every id in it.
-#define MSG_FIRST MSG_DISPLAY_NAME
-#define MSG_LAST MSG_FOLDER_KEPT
+#define MSG_FIRST MSG_FOLDER_KEPT
+#define MSG_LAST MSG_UNINSTALL_REMOVED
 
 // The help button of the setup and context-items dialogs.
 #define IDC_HELP_BUTTON 9

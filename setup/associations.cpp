@@ -1,4 +1,5 @@
 #include "setup/associations.h"
+#include "support/inline_helper.h"
 
 #include <string.h>
 
@@ -103,12 +104,12 @@ bool MakeExtensionKeys(const char* extension, ExtensionKeys& keys) {
                       keys.previous);
 }
 
-bool IsVexlorProgId(const char* text) {
+INLINE_HELPER bool IsVexlorProgId(const char* text) {
     return CompareNames(text, kArchiveProgId) == 0 || CompareNames(text, kZipProgId) == 0;
 }
 
 // All three of Vexlor's program identifiers, ".rev"'s included.
-bool NamesVexlor(const char* text) {
+INLINE_HELPER bool NamesVexlor(const char* text) {
     return IsVexlorProgId(text) || CompareNames(text, kRecoveryProgId) == 0;
 }
 
@@ -154,7 +155,7 @@ void StoreTemplateFirstBytes() {
 
 // The four values that every setup has kept, with their read limits, so that
 // Vexlor itself and older setups still find them.
-void SaveOwnerValues(const ExtensionKeys& keys) {
+INLINE_HELPER void SaveOwnerValues(const ExtensionKeys& keys) {
     char type[kOwnerSize];
     char content[kOwnerSize];
     char fileName[kPathSize];
@@ -336,7 +337,7 @@ void RemoveTemplateData(int row, const char* shellNewKey) {
     }
 }
 
-void RemoveOwnNewMenuEntry(const ExtensionKeys& keys, int row) {
+INLINE_HELPER void RemoveOwnNewMenuEntry(const ExtensionKeys& keys, int row) {
     DeleteRegValue(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue);
     RemoveTemplateData(row, keys.shellNew);
     DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.shellNew);

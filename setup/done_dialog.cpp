@@ -1,4 +1,5 @@
 #include "setup/done_dialog.h"
+#include "support/inline_helper.h"
 
 #include "app/program_state.h"
 #include "lang/messages.h"
@@ -26,7 +27,7 @@ const UINT kDpiChangedMessage = 0x02E0;
 const UINT kMakeBoldLineMessage = WM_APP;
 
 // Vexlor's files lie beside this program, wherever the setup was started from.
-void StartBesideProgram(const char* name) {
+INLINE_HELPER void StartBesideProgram(const char* name) {
     char path[kPathSize];
     if (PathBesideProgram(name, path, sizeof(path))) {
         StartForUser(path);
@@ -70,7 +71,7 @@ void SetBoldLine(HWND dialog) {
     BoldFont = bold;
 }
 
-void InitDoneDialog(HWND dialog) {
+INLINE_HELPER void InitDoneDialog(HWND dialog) {
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon));
     PostMessageA(dialog, kMakeBoldLineMessage, 0, 0);
     char folder[kPathSize];
@@ -82,7 +83,7 @@ void InitDoneDialog(HWND dialog) {
     }
 }
 
-void OnCommand(HWND dialog, int id) {
+INLINE_HELPER void OnCommand(HWND dialog, int id) {
     switch (id) {
         case IDOK:
         case IDCANCEL:

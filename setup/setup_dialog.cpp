@@ -1,4 +1,5 @@
 #include "setup/setup_dialog.h"
+#include "support/inline_helper.h"
 
 #include <richedit.h>
 
@@ -45,7 +46,7 @@ void FollowShellExtensionBox(HWND dialog) {
     ShowOptionsInDialog(dialog, options);
 }
 
-void OnCommand(HWND dialog, int id) {
+INLINE_HELPER void OnCommand(HWND dialog, int id) {
     switch (id) {
         case IDOK:
             ConfirmSetup(dialog);

@@ -1,4 +1,5 @@
 #include "setup/setup_options.h"
+#include "support/inline_helper.h"
 
 #include "registry/registry.h"
 #include "resources/resource_ids.h"
@@ -36,7 +37,7 @@ unsigned char AsFlag(DWORD number) {
     return number != 0 ? 1 : 0;
 }
 
-bool FormatTypeKey(int row, char* keyPath, int size) {
+INLINE_HELPER bool FormatTypeKey(int row, char* keyPath, int size) {
     char extension[kExtensionSize];
     PrimaryExtension(row, extension, sizeof(extension));
     return FormatSetupKey(extension, keyPath, size);

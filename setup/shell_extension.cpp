@@ -34,43 +34,53 @@ const ShellExtensionEntry kServerEntries[] = {
     {HKEY_CLASSES_ROOT, SERVER_KEY, "", nullptr, kDeleteKey},
     {HKEY_CLASSES_ROOT, SERVER_KEY, "ThreadingModel", "Apartment", kGoesWithKey},
 };
+const int kServerCount = sizeof(kServerEntries) / sizeof(kServerEntries[0]);
 
-// The hooks into Explorer and the approval, written in this order. A key left
-// under a system class would make Explorer try "Vexlor" as a class at every click.
-const ShellExtensionEntry kHandlerEntries[] = {
-    {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\ContextMenuHandlers\\" VXAEXT_CLSID, "", "", kDeleteKey},
-    {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\PropertySheetHandlers\\" VXAEXT_CLSID, "", "",
-     kDeleteKey},
-    {HKEY_CLASSES_ROOT, "Vexlor.ZIP\\shellex\\ContextMenuHandlers\\" VXAEXT_CLSID, "", "",
-     kDeleteKey},
-    {HKEY_CLASSES_ROOT, "Vexlor.ZIP\\shellex\\PropertySheetHandlers\\" VXAEXT_CLSID, "", "",
-     kDeleteKey},
-    {HKEY_CLASSES_ROOT, "exefile\\shellex\\PropertySheetHandlers\\" VXAEXT_CLSID, "", "",
-     kDeleteKey},
-    {HKEY_CLASSES_ROOT, "Vexlor\\shellex\\DropHandler", "", VXAEXT_CLSID, kDeleteKey},
-    {HKEY_CLASSES_ROOT, "Vexlor.ZIP\\shellex\\DropHandler", "", VXAEXT_CLSID, kDeleteKey},
-    {HKEY_CLASSES_ROOT, "*\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_CLASSES_ROOT, "Folder\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_CLASSES_ROOT, "Folder\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_CLASSES_ROOT, "Drive\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_CLASSES_ROOT, "Directory\\shellex\\ContextMenuHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_CLASSES_ROOT, "Directory\\shellex\\DragDropHandlers\\Vexlor", "", VXAEXT_CLSID,
-     kDeleteDefaultThenEmptyKey},
-    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved",
-     VXAEXT_CLSID, "Vexlor shell extension", kDeleteValue},
+const char kClassId[] = VXAEXT_CLSID;
+const char kContextMenu[] = "ContextMenuHandlers";
+const char kPropertySheet[] = "PropertySheetHandlers";
+const char kDragDrop[] = "DragDropHandlers";
+const char kZipClass[] = "Vexlor.ZIP";
+
+// A hook into Explorer: the default value of "<class>\shellex\<handler>",
+// or of the key named under it, in HKEY_CLASSES_ROOT.
+struct HandlerEntry {
+    const char* shellClass;
+    const char* handler;
+    const char* name;  // null: the handler's key itself
+    const char* data;
+    Removal removal;
 };
 
-void WriteEntry(const ShellExtensionEntry& entry, const char* libraryPath) {
-    SetRegString(entry.root, entry.key, entry.value,
-                 entry.data != nullptr ? entry.data : libraryPath);
-}
+// Written in this order, and the approval after them. A key left under a system
+// class would make Explorer try "Vexlor" as a class at every click.
+const HandlerEntry kHandlerEntries[] = {
+    {"Vexlor", kContextMenu, kClassId, "", kDeleteKey},
+    {"Vexlor", kPropertySheet, kClassId, "", kDeleteKey},
+    {kZipClass, kContextMenu, kClassId, "", kDeleteKey},
+    {kZipClass, kPropertySheet, kClassId, "", kDeleteKey},
+    {"exefile", kPropertySheet, kClassId, "", kDeleteKey},
+    {"Vexlor", "DropHandler", nullptr, kClassId, kDeleteKey},
+    {kZipClass, "DropHandler", nullptr, kClassId, kDeleteKey},
+    {"*", kContextMenu, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+    {"Folder", kContextMenu, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+    {"Folder", kDragDrop, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+    {"Drive", kDragDrop, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+    {"Directory", kContextMenu, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+    {"Directory", kDragDrop, "Vexlor", kClassId, kDeleteDefaultThenEmptyKey},
+};
 
-void RemoveEntry(const ShellExtensionEntry& entry) {
+const ShellExtensionEntry kApproval = {
+    HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved",
+    kClassId, "Vexlor shell extension", kDeleteValue};
+
+// Writes the row when on, else removes it as its removal says.
+void ApplyEntry(const ShellExtensionEntry& entry, bool on, const char* libraryPath) {
+    if (on) {
+        SetRegString(entry.root, entry.key, entry.value,
+                     entry.data != nullptr ? entry.data : libraryPath);
+        return;
+    }
     switch (entry.removal) {
         case kDeleteKey:
             DeleteRegKey(entry.root, entry.key);
@@ -87,36 +97,28 @@ void RemoveEntry(const ShellExtensionEntry& entry) {
     }
 }
 
-void RegisterShellExtension() {
-    char libraryPath[kPathSize];
-    // A path cut to fit would register some other file as the server.
-    if (PathBesideProgram(kLibraryName, libraryPath, kPathSize) && FileExists(libraryPath)) {
-        for (const ShellExtensionEntry& entry : kServerEntries) {
-            WriteEntry(entry, libraryPath);
-        }
-    }
-    for (const ShellExtensionEntry& entry : kHandlerEntries) {
-        WriteEntry(entry, libraryPath);
-    }
-}
-
-void UnregisterShellExtension() {
-    // Backwards through the class rows: a key holding a subkey cannot be deleted.
-    const int serverCount = sizeof(kServerEntries) / sizeof(kServerEntries[0]);
-    for (int i = serverCount - 1; i >= 0; --i) {
-        RemoveEntry(kServerEntries[i]);
-    }
-    for (const ShellExtensionEntry& entry : kHandlerEntries) {
-        RemoveEntry(entry);
-    }
-}
-
 }  // namespace
 
 void ApplyShellExtension(const SetupOptions& options) {
-    if (options.Flags[kShellExtensionFlag]) {
-        RegisterShellExtension();
-    } else {
-        UnregisterShellExtension();
+    const bool on = options.Flags[kShellExtensionFlag] != 0;
+    char libraryPath[kPathSize];
+    // The class is registered only when the library is there (a path cut to fit
+    // would register some other file as the server), and removed backwards: a
+    // key holding a subkey cannot be deleted.
+    if (!on ||
+        (PathBesideProgram(kLibraryName, libraryPath, kPathSize) && FileExists(libraryPath))) {
+        for (int i = 0; i < kServerCount; ++i) {
+            ApplyEntry(kServerEntries[on ? i : kServerCount - 1 - i], on, libraryPath);
+        }
     }
+    for (const HandlerEntry& handler : kHandlerEntries) {
+        char key[kKeyNameSize];
+        FormatText(key, sizeof(key),
+                   handler.name != nullptr ? "%s\\shellex\\%s\\%s" : "%s\\shellex\\%s",
+                   handler.shellClass, handler.handler, handler.name);
+        const ShellExtensionEntry entry = {HKEY_CLASSES_ROOT, key, "", handler.data,
+                                           handler.removal};
+        ApplyEntry(entry, on, libraryPath);
+    }
+    ApplyEntry(kApproval, on, libraryPath);
 }

@@ -1,4 +1,5 @@
 #include "support/desktop_shell.h"
+#include "support/inline_helper.h"
 
 #include <windows.h>
 #include <exdisp.h>
@@ -59,7 +60,7 @@ bool LoadAllocator(TextAllocator& allocator) {
 
 // Null when the text does not fit or is no text of the code page: such a name
 // is never cut.
-BSTR WideText(const TextAllocator& allocator, const char* text) {
+INLINE_HELPER BSTR WideText(const TextAllocator& allocator, const char* text) {
     WCHAR wide[kPathSize];
     if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, wide, kPathSize) == 0) {
         return nullptr;

@@ -1,4 +1,5 @@
 #include "support/file_changes.h"
+#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -37,7 +38,7 @@ bool ReplaceExtension(const char* path, const char* extension, char* result, int
     return AppendText(result, size, extension);
 }
 
-bool MakeBesideNames(const char* path, BesideNames& names) {
+INLINE_HELPER bool MakeBesideNames(const char* path, BesideNames& names) {
     return ReplaceExtension(path, kWritingExtension, names.writing, sizeof(names.writing)) &&
            ReplaceExtension(path, kOldExtension, names.old, sizeof(names.old));
 }

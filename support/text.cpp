@@ -1,4 +1,5 @@
 #include "support/text.h"
+#include "support/inline_helper.h"
 
 #include "support/characters.h"
 #include "support/strings.h"
@@ -103,7 +104,7 @@ void PutText(Output& out, const Conversion& conversion, const char* text) {
 }
 
 // A width or precision: digits, or "*" for the next argument.
-int ReadCount(const char*& p, va_list& args) {
+INLINE_HELPER int ReadCount(const char*& p, va_list& args) {
     if (*p == '*') {
         ++p;
         return va_arg(args, int);

@@ -1,4 +1,5 @@
 #include "uninstall/cleanup_script_code_page.h"
+#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -26,7 +27,7 @@ bool AnsiToOem(const char* text, char* dest, int size) {
            SameWideText(wide, back);
 }
 
-bool ConvertPath(const char* path, char* dest, int size) {
+INLINE_HELPER bool ConvertPath(const char* path, char* dest, int size) {
     // Where both code pages are one (936 among them) the bytes stay as they are.
     if (GetACP() == GetOEMCP()) {
         return CopyText(dest, size, path);

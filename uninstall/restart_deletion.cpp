@@ -1,4 +1,5 @@
 #include "uninstall/restart_deletion.h"
+#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ const char kSessionManagerKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session M
 const char kPendingOperationsValue[] = "PendingFileRenameOperations";
 const char kNtPathPrefix[] = "\\??\\";
 
-bool GetWininitPath(char* path, int size) {
+INLINE_HELPER bool GetWininitPath(char* path, int size) {
     return GetWindowsFolder(path, size) && AppendText(path, size, "wininit.ini");
 }
 

@@ -1,4 +1,5 @@
 #include "uninstall/uninstall_run.h"
+#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -167,7 +168,7 @@ bool IsRemovedLater(const UninstallRun& run, const char* fullName) {
 
 // Moves the entry out of the way so that its name is free at once; what is in
 // use is deleted at the next restart either way.
-Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
+INLINE_HELPER Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
     char spareName[kPathSize];
     if (FindSpareName(fullName, spareName, sizeof(spareName)) && MoveEntry(fullName, spareName)) {
         if (!ScheduleDeletion(spareName)) {
@@ -190,7 +191,7 @@ Removal ScheduleEntryInUse(UninstallRun& run, const char* fullName) {
 // the spare's deletion, leaves the entry's own name free and the spare
 // unrecorded. So the spare names of a missing entry (numbered from 0, as they
 // are taken) go now, or at the next restart.
-Removal RemoveSpareNames(const char* fullName) {
+INLINE_HELPER Removal RemoveSpareNames(const char* fullName) {
     Removal removal = Removal::Missing;
     char spareName[kPathSize];
     for (int number = 0; number < kSpareNameCount &&

@@ -1,4 +1,5 @@
 #include "uninstall/wininit_text.h"
+#include "support/inline_helper.h"
 
 #include <string.h>
 
@@ -28,7 +29,7 @@ char LowerAscii(char c) {
 
 // The text after prefix, which it starts with in any letter case; null when it
 // does not.
-const char* AfterPrefix(const char* text, const char* prefix) {
+INLINE_HELPER const char* AfterPrefix(const char* text, const char* prefix) {
     for (; *prefix != '\0'; ++prefix, ++text) {
         if (LowerAscii(*text) != LowerAscii(*prefix)) {
             return nullptr;
@@ -53,7 +54,7 @@ bool IsSectionHeader(const char* line) {
 const int kNoSection = -1;
 
 // The offset just after the section header's line, or kNoSection.
-int FindSectionBody(const char* text) {
+INLINE_HELPER int FindSectionBody(const char* text) {
     for (const char* line = text; *line != '\0';) {
         const char* end = FindByte(line, '\n');
         if (IsSectionHeader(line)) {
@@ -73,7 +74,7 @@ bool EndsWithLineEnd(const char* text) {
 }
 
 // Inserts insertion at position, moving the rest of text behind it.
-bool InsertText(char* text, int size, char* position, const char* insertion) {
+INLINE_HELPER bool InsertText(char* text, int size, char* position, const char* insertion) {
     int length = TextLength(text);
     int added = TextLength(insertion);
     if (length + added >= size) {

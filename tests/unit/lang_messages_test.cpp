@@ -27,7 +27,7 @@ TEST_F(MessagesTest, BuiltInTexts) {
         EXPECT_EQ(harness::Gbk(message.utf8), GetMessageText(message.id));
     }
     EXPECT_STRNE("", GetMessageText(MSG_HOME_PAGE));
-    EXPECT_STREQ("", GetMessageText(5100)) << "an id nobody holds";
+    EXPECT_STREQ("", GetMessageText(5099)) << "an id nobody holds";
 }
 
 TEST_F(MessagesTest, NinthResultReusesTheFirstBuffer) {
