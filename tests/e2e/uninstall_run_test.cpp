@@ -248,8 +248,7 @@ TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName("users side"));
         if (c.version != nullptr) {
-            SetRegString(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\uninstall.exe", "Version",
-                         c.version);
+            harness::SetProgramVersion("uninstall.exe", c.version);
         }
         ScriptPlace place(installation, false);
         const std::string planted = installation.Root() + "\\planted\\cmd.exe";

@@ -278,14 +278,13 @@ Outcome RunProgram(const std::string& programPath, const std::string& arguments,
         // Only the confirmation asks Yes or No.
         const int answer = harness::IsItemPresent(box, IDYES) ? confirmAnswer : IDOK;
         // A dialog of a silent run confirms itself and disables its buttons
-        // while it finishes: it waits for no answer.
-        if (!harness::IsItemEnabled(box, answer)) {
+        // while it finishes, at any moment: it waits for no answer.
+        ShownBox shown = {harness::Text(box), harness::MessageBoxText(box)};
+        if (!harness::AnswerIfEnabled(box, answer)) {
             Sleep(kPollPause);
             continue;
         }
-        ShownBox shown = {harness::Text(box), harness::MessageBoxText(box)};
         outcome.boxes.push_back(shown);
-        harness::Answer(box, answer);
         harness::WaitForWindowGone(box);
     }
     std::optional<DWORD> code = program.WaitForExit(0);

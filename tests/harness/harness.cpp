@@ -108,24 +108,25 @@ const char* FamilyName(Family family) {
     return family == Family::Nt ? "nt" : "9x";
 }
 
-void SetProgramFamily(const char* exeName, Family family) {
+void SetProgramVersion(const char* exeName, const char* version) {
     std::string key = std::string(kAppDefaults) + exeName;
-    if (family == Family::Win9x) {
-        HKEY handle = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_WRITE, nullptr, &handle, nullptr) == ERROR_SUCCESS) {
-            const char version[] = "win98";
-            RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                           sizeof(version));
-            RegCloseKey(handle);
-        }
+    HKEY handle = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot create " << key << ", error " << GetLastError();
         return;
     }
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+    if (version != nullptr) {
+        RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                       static_cast<DWORD>(strlen(version) + 1));
+    } else {
         RegDeleteValueA(handle, "Version");
-        RegCloseKey(handle);
     }
+    RegCloseKey(handle);
+}
+
+void SetProgramFamily(const char* exeName, Family family) {
+    SetProgramVersion(exeName, family == Family::Win9x ? "win98" : nullptr);
 }
 
 std::string InCodePage(UINT codePage, const char* utf8) {

@@ -32,6 +32,9 @@ Family CurrentFamily();
 const char* FamilyName(Family family);  // "nt" or "9x"
 // Runs the program of that name as Windows 98 (Win9x) or as the default NT.
 void SetProgramFamily(const char* exeName, Family family);
+// The Windows version that Wine shows the program of that name ("nt40", say);
+// null: the prefix's own.
+void SetProgramVersion(const char* exeName, const char* version);
 
 // ---- text -------------------------------------------------------------------
 
@@ -169,6 +172,9 @@ std::string MessageBoxText(HWND box);
 // the other process and cannot be compared from here).
 bool MessageBoxHasIcon(HWND box);
 bool Answer(HWND box, int id);  // IDOK, IDYES, IDNO, IDCANCEL
+// The same for a box that may close itself meanwhile: false, and no failure,
+// when the button is gone or disabled.
+bool AnswerIfEnabled(HWND box, int id);
 
 // ---- help engine ------------------------------------------------------------
 

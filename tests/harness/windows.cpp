@@ -315,4 +315,13 @@ bool Answer(HWND box, int id) {
     return Click(box, id);
 }
 
+bool AnswerIfEnabled(HWND box, int id) {
+    HWND item = GetDlgItem(box, id);
+    if (item == nullptr || !IsWindowEnabled(item)) {
+        return false;
+    }
+    SendWithTimeout(item, BM_CLICK, 0, 0, kClickWait);
+    return true;
+}
+
 }  // namespace harness
