@@ -1,7 +1,6 @@
 // The GUI entry point: prepares the program-wide resources, parses the switches
 // and runs the setup or the uninstall.
 #include <windows.h>
-#include "support/inline_helper.h"
 #include <ole2.h>
 
 #include "app/command_line.h"
@@ -14,6 +13,7 @@
 #include "setup/done_dialog.h"
 #include "setup/setup_dialog.h"
 #include "setup/start_for_user.h"
+#include "support/inline_helper.h"
 #include "support/run_log.h"
 #include "support/run_outcome.h"
 #include "support/system.h"

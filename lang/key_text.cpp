@@ -1,7 +1,7 @@
 #include "lang/key_text.h"
-#include "support/inline_helper.h"
 
 #include "lang/dialog_localizer.h"
+#include "support/inline_helper.h"
 #include "support/text.h"
 
 #include <string.h>

@@ -1,4 +1,5 @@
 #include "lang/resource_texts.h"
+
 #include "support/inline_helper.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "setup/associations.h"
-#include "support/inline_helper.h"
 
 #include <string.h>
 
@@ -7,6 +6,7 @@
 #include "setup/archive_types.h"
 #include "support/file.h"
 #include "support/file_changes.h"
+#include "support/inline_helper.h"
 #include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"

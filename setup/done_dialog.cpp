@@ -1,5 +1,4 @@
 #include "setup/done_dialog.h"
-#include "support/inline_helper.h"
 
 #include "app/program_state.h"
 #include "lang/messages.h"
@@ -7,6 +6,7 @@
 #include "setup/dialog_hook.h"
 #include "setup/program_registration.h"
 #include "setup/start_for_user.h"
+#include "support/inline_helper.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "support/strings.h"

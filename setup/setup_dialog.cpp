@@ -1,5 +1,4 @@
 #include "setup/setup_dialog.h"
-#include "support/inline_helper.h"
 
 #include <richedit.h>
 
@@ -11,6 +10,7 @@
 #include "setup/dialog_hook.h"
 #include "setup/program_registration.h"
 #include "setup/setup_options.h"
+#include "support/inline_helper.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "setup/setup_options.h"
-#include "support/inline_helper.h"
 
 #include "registry/registry.h"
 #include "resources/resource_ids.h"
 #include "setup/archive_types.h"
 #include "setup/associations.h"
 #include "setup/dialog_hook.h"
+#include "support/inline_helper.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "support/desktop_shell.h"
-#include "support/inline_helper.h"
 
 #include <windows.h>
 #include <exdisp.h>
@@ -7,6 +6,7 @@
 #include <shlobj.h>
 #include <shlguid.h>
 
+#include "support/inline_helper.h"
 #include "support/system_library.h"
 #include "support/text.h"
 

@@ -1,10 +1,10 @@
 #include "support/file_changes.h"
-#include "support/inline_helper.h"
 
 #include <windows.h>
 
 #include "support/changes.h"
 #include "support/characters.h"
+#include "support/inline_helper.h"
 #include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"

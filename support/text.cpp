@@ -1,7 +1,7 @@
 #include "support/text.h"
-#include "support/inline_helper.h"
 
 #include "support/characters.h"
+#include "support/inline_helper.h"
 #include "support/strings.h"
 
 #include <string.h>

@@ -1,8 +1,8 @@
 #include "uninstall/cleanup_script_code_page.h"
-#include "support/inline_helper.h"
 
 #include <windows.h>
 
+#include "support/inline_helper.h"
 #include "support/text.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "uninstall/restart_deletion.h"
-#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -8,6 +7,7 @@
 #include "support/characters.h"
 #include "support/file.h"
 #include "support/file_changes.h"
+#include "support/inline_helper.h"
 #include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"

@@ -1,5 +1,4 @@
 #include "uninstall/uninstall_run.h"
-#include "support/inline_helper.h"
 
 #include <windows.h>
 
@@ -12,6 +11,7 @@
 #include "support/characters.h"
 #include "support/entry_name.h"
 #include "support/file_changes.h"
+#include "support/inline_helper.h"
 #include "support/list_file.h"
 #include "support/run_log.h"
 #include "support/run_outcome.h"

@@ -1,8 +1,8 @@
 #include "uninstall/wininit_text.h"
-#include "support/inline_helper.h"
 
 #include <string.h>
 
+#include "support/inline_helper.h"
 #include "support/strings.h"
 #include "support/text.h"
 
