@@ -3,17 +3,37 @@
 #include "support/changes.h"
 #include "support/run_log.h"
 #include "support/system.h"
+#include "support/system_library.h"
 #include "support/text.h"
 #include "support/strings.h"
 
 const char kSettingsKey[] = "Software\\Vexlor";
 
+namespace {
+
+const char kMachineClassesKey[] = "Software\\Classes";
+
 // Keys deleted by the current pass of DeleteRegTree.
-static int DeletedInPass = 0;
+int DeletedInPass = 0;
+// The view of the registry that every key is opened in: see RegistryView.
+REGSAM View = 0;
+bool ClassesChanged = false;
 
 // The roots that the run changed, in the order of kFlushedRoots.
-static const HKEY kFlushedRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
-static bool RootWritten[sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0])] = {};
+const HKEY kFlushedRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+bool RootWritten[sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0])] = {};
+
+typedef LONG(WINAPI DeleteKeyExFunction)(HKEY, LPCSTR, REGSAM, DWORD);
+
+}  // namespace
+
+RegistryView::RegistryView(REGSAM view) : Saved(View) {
+    View = view;
+}
+
+RegistryView::~RegistryView() {
+    View = Saved;
+}
 
 void NoteRootWritten(HKEY root) {
     for (size_t i = 0; i < sizeof(kFlushedRoots) / sizeof(kFlushedRoots[0]); ++i) {
@@ -23,10 +43,15 @@ void NoteRootWritten(HKEY root) {
     }
 }
 
+bool MachineClassesChanged() {
+    return ClassesChanged;
+}
+
 // Every change of a key or value is reported here.
-static void NoteKeyChange(Change change, const char* fullName, const char* valueName, HKEY root) {
-    NoteRootWritten(root);
-    NoteChange(change, fullName, valueName, root);
+static void NoteKeyChange(Change change, const KeyName& name, const char* valueName) {
+    NoteRootWritten(name.root);
+    ClassesChanged = ClassesChanged || name.machineClasses;
+    NoteChange(change, name.path, valueName, name.root);
 }
 
 void FlushWrittenRoots() {
@@ -38,49 +63,61 @@ void FlushWrittenRoots() {
     }
 }
 
-bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName) {
+bool MakeKeyName(HKEY root, const char* keyPath, KeyName& name) {
+    name.root = root;
+    name.machineClasses = root == kMachineClasses;
     if (TextLength(keyPath) > kMaxKeyPath) {
         return false;
     }
+    if (name.machineClasses) {
+        // Never the whole of the machine's classes.
+        name.root = HKEY_LOCAL_MACHINE;
+        return keyPath[0] != '\0' &&
+               FormatText(name.path, kKeyNameSize, "%s\\%s", kMachineClassesKey, keyPath);
+    }
     if (root == HKEY_CURRENT_USER) {
-        return FormatText(fullName, kKeyNameSize, "%s%s%s", kSettingsKey,
+        return FormatText(name.path, kKeyNameSize, "%s%s%s", kSettingsKey,
                           keyPath[0] != '\0' ? "\\" : "", keyPath);
     }
-    return CopyText(fullName, kKeyNameSize, keyPath);
+    return CopyText(name.path, kKeyNameSize, keyPath);
 }
 
-// fullName receives the key's full name (kKeyNameSize bytes).
-static HKEY CreateKeyForWrite(HKEY root, const char* keyPath, char* fullName) {
+// Opens the key in the view that the run is in.
+static bool OpenKey(const KeyName& name, REGSAM access, HKEY* key) {
+    return RegOpenKeyExA(name.root, name.path, 0, access | View, key) == ERROR_SUCCESS;
+}
+
+// name receives the key's name.
+static HKEY CreateKeyForWrite(HKEY root, const char* keyPath, KeyName& name) {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (!MakeKeyPath(root, keyPath, fullName) ||
-        RegCreateKeyExA(root, fullName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, &disposition) != ERROR_SUCCESS) {
+    if (!MakeKeyName(root, keyPath, name) ||
+        RegCreateKeyExA(name.root, name.path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | View,
+                        nullptr, &key, &disposition) != ERROR_SUCCESS) {
         return nullptr;
     }
     if (disposition == REG_CREATED_NEW_KEY) {
-        NoteKeyChange(Change::KeyCreated, fullName, nullptr, root);
+        NoteKeyChange(Change::KeyCreated, name, nullptr);
     }
     return key;
 }
 
 // Every value is written here, so that each write is reported once.
-static bool WriteValue(HKEY key, HKEY root, const char* fullName, const char* valueName, DWORD type,
+static bool WriteValue(HKEY key, const KeyName& name, const char* valueName, DWORD type,
                        const void* data, DWORD size) {
     if (RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) !=
         ERROR_SUCCESS) {
         return false;
     }
-    NoteKeyChange(Change::ValueSet, fullName, valueName, root);
+    NoteKeyChange(Change::ValueSet, name, valueName);
     return true;
 }
 
 static HKEY OpenKeyForRead(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
+    KeyName name;
     HKEY key = nullptr;
-    if (!MakeKeyPath(root, keyPath, fullName) ||
-        RegOpenKeyExA(root, fullName, 0, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &key) !=
-            ERROR_SUCCESS) {
+    if (!MakeKeyName(root, keyPath, name) ||
+        !OpenKey(name, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &key)) {
         return nullptr;
     }
     return key;
@@ -92,12 +129,12 @@ static bool CloseKey(HKEY key) {
 
 static bool SetValue(HKEY root, const char* keyPath, const char* valueName, DWORD type,
                      const void* data, DWORD size) {
-    char fullName[kKeyNameSize];
-    HKEY key = CreateKeyForWrite(root, keyPath, fullName);
+    KeyName name;
+    HKEY key = CreateKeyForWrite(root, keyPath, name);
     if (key == nullptr) {
         return false;
     }
-    bool written = WriteValue(key, root, fullName, valueName, type, data, size);
+    bool written = WriteValue(key, name, valueName, type, data, size);
     CloseKey(key);
     return written;
 }
@@ -113,6 +150,12 @@ void SetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD nu
 void SetRegBinary(HKEY root, const char* keyPath, const char* valueName, const void* bytes,
                   DWORD count) {
     SetValue(root, keyPath, valueName, REG_BINARY, bytes, count);
+}
+
+void SetRegName(HKEY root, const char* keyPath, const char* valueName) {
+    // Some systems want data to point somewhere even when there is none.
+    static const BYTE kNoData = 0;
+    SetValue(root, keyPath, valueName, REG_NONE, &kNoData, 0);
 }
 
 // Reads a value of the buffer's size at most into the buffer; false when the
@@ -169,56 +212,61 @@ DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD d
 
 DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* buffer,
                    DWORD size) {
-    HKEY key = OpenKeyForRead(root, keyPath);
-    if (key == nullptr) {
-        return 0;
-    }
-    LONG result =
-        RegQueryValueExA(key, valueName, nullptr, nullptr, static_cast<BYTE*>(buffer), &size);
-    CloseKey(key);
-    return result == ERROR_SUCCESS ? size : 0;
+    DWORD stored = 0;
+    return QueryValue(root, keyPath, valueName, buffer, size, &stored) ? stored : 0;
 }
 
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName) {
-    char fullName[kKeyNameSize];
+    KeyName name;
     HKEY key = nullptr;
-    if (MakeKeyPath(root, keyPath, fullName) &&
-        RegOpenKeyExA(root, fullName, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+    if (MakeKeyName(root, keyPath, name) && OpenKey(name, KEY_WRITE, &key)) {
         if (RegDeleteValueA(key, valueName) == ERROR_SUCCESS) {
-            NoteKeyChange(Change::ValueDeleted, fullName, valueName, root);
+            NoteKeyChange(Change::ValueDeleted, name, valueName);
         }
         CloseKey(key);
     }
 }
 
+// RegDeleteKeyA takes the program's own view: another one needs RegDeleteKeyExA,
+// which every 64-bit Windows has.
+static LONG DeleteKeyInView(const KeyName& name) {
+    if (View != 0) {
+        auto deleteKeyEx = reinterpret_cast<DeleteKeyExFunction*>(
+            FindFunction(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA"));
+        if (deleteKeyEx != nullptr) {
+            return deleteKeyEx(name.root, name.path, View, 0);
+        }
+    }
+    return RegDeleteKeyA(name.root, name.path);
+}
+
 // Every key is deleted here, so that each deletion is reported once.
-static bool DeleteKey(HKEY root, const char* fullName) {
-    if (RegDeleteKeyA(root, fullName) != ERROR_SUCCESS) {
+static bool DeleteKey(const KeyName& name) {
+    if (DeleteKeyInView(name) != ERROR_SUCCESS) {
         return false;
     }
-    NoteKeyChange(Change::KeyDeleted, fullName, nullptr, root);
+    NoteKeyChange(Change::KeyDeleted, name, nullptr);
     return true;
 }
 
 void DeleteRegKey(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
-    if (MakeKeyPath(root, keyPath, fullName)) {
-        DeleteKey(root, fullName);
+    KeyName name;
+    if (MakeKeyName(root, keyPath, name)) {
+        DeleteKey(name);
     }
 }
 
 // Deletes the deepest keys first; the enumeration index runs on while subkeys
 // are deleted beneath it, so one pass may pass over some, which a later pass takes.
-static void DeleteTreePass(HKEY root, const char* fullName) {
-    if (fullName[0] == '\0') {
+static void DeleteTreePass(const KeyName& name) {
+    if (name.path[0] == '\0') {
         return;  // never the root itself
     }
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, fullName, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (!OpenKey(name, KEY_READ, &key)) {
         return;
     }
     const int kSubkeyNameSize = 200;
-    const int kChildNameSize = 512;
     char subkey[kSubkeyNameSize];
     for (DWORD index = 0;; ++index) {
         DWORD length = sizeof(subkey);
@@ -226,29 +274,29 @@ static void DeleteTreePass(HKEY root, const char* fullName) {
             ERROR_SUCCESS) {
             break;
         }
-        char child[kChildNameSize];
-        if (FormatText(child, sizeof(child), "%s\\%s", fullName, subkey)) {
-            DeleteTreePass(root, child);
+        KeyName child = name;
+        if (FormatText(child.path, sizeof(child.path), "%s\\%s", name.path, subkey)) {
+            DeleteTreePass(child);
         }
     }
     CloseKey(key);
-    if (DeleteKey(root, fullName)) {
+    if (DeleteKey(name)) {
         ++DeletedInPass;
     }
 }
 
 void DeleteRegTree(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
-    if (!MakeKeyPath(root, keyPath, fullName)) {
+    KeyName name;
+    if (!MakeKeyName(root, keyPath, name)) {
         return;
     }
     // On the 9x family RegDeleteKeyA removes a key with all its subkeys.
-    if (WinNtMajorVersion() == 0 && fullName[0] != '\0' && DeleteKey(root, fullName)) {
+    if (WinNtMajorVersion() == 0 && name.path[0] != '\0' && DeleteKey(name)) {
         return;
     }
     do {
         DeletedInPass = 0;
-        DeleteTreePass(root, fullName);
+        DeleteTreePass(name);
     } while (DeletedInPass != 0);
 }
 
@@ -275,11 +323,23 @@ void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath) {
     }
 }
 
+void DeleteRegValueWithKey(HKEY root, const char* keyPath, const char* valueName) {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    DWORD stored = 0;
+    // Without a buffer the query only says whether the value is there.
+    if (QueryValue(root, keyPath, valueName, nullptr, 0, &stored) &&
+        CountRegKeyContents(root, keyPath, &subkeys, &values) && subkeys == 0 && values == 1) {
+        DeleteRegKey(root, keyPath);
+    } else {
+        DeleteRegValue(root, keyPath, valueName);
+    }
+}
+
 bool RegKeyExists(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
+    KeyName name;
     HKEY key = nullptr;
-    if (!MakeKeyPath(root, keyPath, fullName) ||
-        RegOpenKeyExA(root, fullName, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    if (!MakeKeyName(root, keyPath, name) || !OpenKey(name, KEY_QUERY_VALUE, &key)) {
         return false;
     }
     CloseKey(key);
@@ -304,8 +364,8 @@ DWORD GetSettingDword(const char* keyPath, const char* valueName, DWORD defaultN
 }
 
 void CreateRegKey(HKEY root, const char* keyPath) {
-    char fullName[kKeyNameSize];
-    CloseKey(CreateKeyForWrite(root, keyPath, fullName));
+    KeyName name;
+    CloseKey(CreateKeyForWrite(root, keyPath, name));
 }
 
 // One value at a time passes through here; a copy never holds it across calls.
@@ -330,7 +390,7 @@ bool CopyRegValue(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* 
     return result == ERROR_SUCCESS && SetValue(toRoot, toPath, valueName, type, CopiedValue, size);
 }
 
-static bool CopyValues(HKEY from, HKEY to, HKEY toRoot, const char* toFullName) {
+static bool CopyValues(HKEY from, HKEY to, const KeyName& toName) {
     bool whole = true;
     for (DWORD index = 0;; ++index) {
         char name[kValueNameSize];
@@ -349,7 +409,7 @@ static bool CopyValues(HKEY from, HKEY to, HKEY toRoot, const char* toFullName) 
             whole = false;
             continue;
         }
-        whole = WriteValue(to, toRoot, toFullName, name, type, CopiedValue, size) && whole;
+        whole = WriteValue(to, toName, name, type, CopiedValue, size) && whole;
     }
 }
 
@@ -379,9 +439,9 @@ bool CopyRegTree(HKEY fromRoot, const char* fromPath, HKEY toRoot, const char* t
     if (from == nullptr) {
         return false;
     }
-    char toFullName[kKeyNameSize];
-    HKEY to = CreateKeyForWrite(toRoot, toPath, toFullName);
-    bool whole = to != nullptr && CopyValues(from, to, toRoot, toFullName);
+    KeyName toName;
+    HKEY to = CreateKeyForWrite(toRoot, toPath, toName);
+    bool whole = to != nullptr && CopyValues(from, to, toName);
     CloseKey(to);
     whole = to != nullptr && CopySubkeys(from, fromRoot, fromPath, toRoot, toPath) && whole;
     CloseKey(from);

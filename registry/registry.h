@@ -10,9 +10,39 @@
 // A key path longer than this is refused (the key-name buffer less 20 bytes).
 const int kMaxKeyPath = 236;
 const int kKeyNameSize = 256;
+// The user's settings under HKEY_CURRENT_USER, and the records that describe the
+// machine under HKEY_LOCAL_MACHINE, under the same name.
 extern const char kSettingsKey[];
 
-bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName);
+// The machine's classes: key paths under this root name keys of
+// HKEY_LOCAL_MACHINE\Software\Classes, where every class is read and written by
+// name. On the NT family HKEY_CLASSES_ROOT merges the user's own classes into
+// it, and a value written through it lands in the user's hive when the key
+// exists there; on 9x and NT 4.0 both name the same key. The empty path is refused.
+const HKEY kMachineClasses = HKEY_CLASSES_ROOT;
+
+// A key as the system is given it.
+struct KeyName {
+    HKEY root;
+    char path[kKeyNameSize];
+    bool machineClasses;
+};
+
+bool MakeKeyName(HKEY root, const char* keyPath, KeyName& name);
+
+// While one lives, every operation takes its keys from that view of the
+// registry of 64-bit Windows (KEY_WOW64_64KEY or KEY_WOW64_32KEY); 0 is the
+// program's own view. Only on 64-bit Windows: older systems refuse the flags.
+class RegistryView {
+  public:
+    explicit RegistryView(REGSAM view);
+    ~RegistryView();
+    RegistryView(const RegistryView&) = delete;
+    RegistryView& operator=(const RegistryView&) = delete;
+
+  private:
+    REGSAM Saved;
+};
 
 // Both families write the registry back to the disk lazily: a power cut may
 // lose a change that an older one on the disk depends on. FlushWrittenRoots
@@ -21,11 +51,15 @@ bool MakeKeyPath(HKEY root, const char* keyPath, char* fullName);
 // with NoteRootWritten.
 void FlushWrittenRoots();
 void NoteRootWritten(HKEY root);
+// True once the run changed a key or value of the machine's classes.
+bool MachineClassesChanged();
 
 void SetRegString(HKEY root, const char* keyPath, const char* valueName, const char* text);
 void SetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD number);
 void SetRegBinary(HKEY root, const char* keyPath, const char* valueName, const void* bytes,
                   DWORD count);
+// A value of type REG_NONE without data: its name is all it says.
+void SetRegName(HKEY root, const char* keyPath, const char* valueName);
 bool GetRegString(HKEY root, const char* keyPath, const char* valueName, char* buffer,
                   const char* defaultText, DWORD size);
 DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD defaultNumber);
@@ -33,6 +67,9 @@ DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD d
 // missing or the value does not fit.
 DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD size);
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName);
+// Deletes the value, and with it the key when the value is all the key holds:
+// in one change, so that a run cut off never leaves the key behind empty.
+void DeleteRegValueWithKey(HKEY root, const char* keyPath, const char* valueName);
 void DeleteRegKey(HKEY root, const char* keyPath);
 void DeleteRegTree(HKEY root, const char* keyPath);
 // The numbers of subkeys and values that the key holds; false when it cannot be read.

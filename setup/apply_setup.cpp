@@ -9,7 +9,9 @@ void ApplySetup(const SetupOptions& options, char* programToStart) {
     WriteAppPath();
     ApplyShellExtension(options);
     ApplyAssociations(options);
-    // Also tells the shell that the associations changed, so it follows them.
     WriteProgIds();
     ApplyShortcuts(options, programToStart);
+    WriteUninstallEntry();
+    // Last, once every class key is in place.
+    NotifyClassesChanged();
 }

@@ -6,6 +6,7 @@
 #include "setup/archive_types.h"
 #include "support/file.h"
 #include "support/file_changes.h"
+#include "support/file_types.h"
 #include "support/inline_helper.h"
 #include "support/run_log.h"
 #include "support/system.h"
@@ -18,7 +19,8 @@ const char kFileNameValue[] = "FileName";
 const char kNullFileValue[] = "NullFile";
 const char kDataValue[] = "Data";
 
-// The previous-owner record of an extension.
+// The previous-owner record of an extension, under the machine's own key (an
+// earlier version kept it in the settings key of whoever ran the setup).
 const char kExistValue[] = "Exist";
 const char kTypeValue[] = "Type";
 const char kContentValue[] = "Content";
@@ -82,14 +84,18 @@ const char kPreviousKey[] = "Previous";
 const char kNewMenuValue[] = "NewMenu";
 const int kNoNewMenuRow = -1;
 
+// Read where a record has no "Exist": then it is no record at all.
+const DWORD kNoRecord = 0xFFFFFFFF;
 // Lines of the log: the extension, then its previous owner.
 const char kClaimedWords[] = "claimed        %s (previous owner: %s)";
 const char kHandedBackWords[] = "handed back    %s to %s";
 
-// The keys of one extension: its own, its New menu entry and its record.
+// The keys of one extension: its own, its New menu entry and its record under
+// HKEY_LOCAL_MACHINE, and where an earlier version kept the record.
 struct ExtensionKeys {
     const char* extension;
     char shellNew[kKeyNameSize];
+    char userRecord[kKeyNameSize];  // under the settings key
     char record[kKeyNameSize];
     char previous[kKeyNameSize];
     char previousShellNew[kKeyNameSize];
@@ -98,11 +104,22 @@ struct ExtensionKeys {
 bool MakeExtensionKeys(const char* extension, ExtensionKeys& keys) {
     keys.extension = extension;
     return FormatText(keys.shellNew, sizeof(keys.shellNew), "%s\\ShellNew", extension) &&
-           FormatSetupKey(extension, keys.record, sizeof(keys.record)) &&
+           FormatSetupKey(extension, keys.userRecord, sizeof(keys.userRecord)) &&
+           FormatText(keys.record, sizeof(keys.record), "%s\\%s", kSettingsKey, keys.userRecord) &&
            FormatText(keys.previous, sizeof(keys.previous), "%s\\%s", keys.record, kPreviousKey) &&
            FormatText(keys.previousShellNew, sizeof(keys.previousShellNew), "%s\\ShellNew",
                       keys.previous);
 }
+
+// The previous owner as a record keeps it, read with the read limits that every
+// version has kept.
+struct OwnerValues {
+    DWORD exist;
+    char type[kOwnerSize];
+    char content[kOwnerSize];
+    char shellNew[kPathSize];  // the New menu's "FileName", or the "NullFile" mark
+    bool machine;              // the machine's record, not an earlier version's
+};
 
 INLINE_HELPER bool IsVexlorProgId(const char* text) {
     return CompareNames(text, kArchiveProgId) == 0 || CompareNames(text, kZipProgId) == 0;
@@ -113,11 +130,41 @@ INLINE_HELPER bool NamesVexlor(const char* text) {
     return IsVexlorProgId(text) || CompareNames(text, kRecoveryProgId) == 0;
 }
 
+// Reads the record kept at root and path; false when there is none.
+bool ReadRecord(HKEY root, const char* path, OwnerValues& owner) {
+    owner.exist = GetRegDword(root, path, kExistValue, kNoRecord);
+    GetRegString(root, path, kTypeValue, owner.type, "", sizeof(owner.type));
+    GetRegString(root, path, kContentValue, owner.content, "", sizeof(owner.content));
+    GetRegString(root, path, kShellNewValue, owner.shellNew, "", sizeof(owner.shellNew));
+    return owner.exist != kNoRecord;
+}
+
+// The machine's record, else one that an earlier version left in the settings
+// of whoever ran its setup, which that user's programs can change. Either way
+// nothing goes back that would make the files of every user run as programs,
+// nor a "Content Type" that is no media type. Without a record the extension
+// counts as having existed with no owner; false then.
+bool ReadOwnerValues(const ExtensionKeys& keys, OwnerValues& owner) {
+    owner.machine = ReadRecord(HKEY_LOCAL_MACHINE, keys.record, owner);
+    const bool found = owner.machine || ReadRecord(HKEY_CURRENT_USER, keys.userRecord, owner);
+    if (!found) {
+        owner.exist = 1;
+    }
+    if (owner.type[0] != '\0' && (NamesVexlor(owner.type) || RunsWhatItOpens(owner.type))) {
+        owner.type[0] = '\0';
+    }
+    if (!IsMediaType(owner.content)) {
+        owner.content[0] = '\0';
+    }
+    return found;
+}
+
 // Taking over an extension that had no key creates the key before naming
 // Vexlor in it: a run cut off in between leaves the key empty, beside a record
 // that says there was none. Such a key is Vexlor's, to finish or to remove.
 bool LeftByCutTakeover(const ExtensionKeys& keys, DWORD subkeys, DWORD values) {
-    return subkeys == 0 && values == 0 && GetSettingDword(keys.record, kExistValue, 1) == 0;
+    OwnerValues owner;
+    return subkeys == 0 && values == 0 && ReadOwnerValues(keys, owner) && owner.exist == 0;
 }
 
 // An extension without a key, as most of the hundred volumes are, costs one
@@ -125,14 +172,14 @@ bool LeftByCutTakeover(const ExtensionKeys& keys, DWORD subkeys, DWORD values) {
 bool OwnedByVexlor(const ExtensionKeys& keys) {
     DWORD subkeys = 0;
     DWORD values = 0;
-    if (!CountRegKeyContents(HKEY_CLASSES_ROOT, keys.extension, &subkeys, &values)) {
+    if (!CountRegKeyContents(kMachineClasses, keys.extension, &subkeys, &values)) {
         return false;
     }
     if (LeftByCutTakeover(keys, subkeys, values)) {
         return true;
     }
     char owner[kAssociatedSize];
-    GetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner, "", sizeof(owner));
+    GetRegString(kMachineClasses, keys.extension, "", owner, "", sizeof(owner));
     return NamesVexlor(owner);
 }
 
@@ -142,7 +189,7 @@ void LogOwner(const char* words, const char* extension) {
         return;
     }
     char owner[kOwnerSize];
-    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
+    GetRegString(kMachineClasses, extension, "", owner, "", sizeof(owner));
     LogLine(words, extension, owner[0] != '\0' ? owner : "none");
 }
 
@@ -153,45 +200,60 @@ void StoreTemplateFirstBytes() {
     }
 }
 
-// The four values that every setup has kept, with their read limits, so that
-// Vexlor itself and older setups still find them.
+// The four values that every version has kept. "Exist" goes last: until it is
+// there, the record is none.
+void WriteOwnerValues(const ExtensionKeys& keys, const OwnerValues& owner) {
+    SetRegString(HKEY_LOCAL_MACHINE, keys.record, kTypeValue, owner.type);
+    SetRegString(HKEY_LOCAL_MACHINE, keys.record, kContentValue, owner.content);
+    SetRegString(HKEY_LOCAL_MACHINE, keys.record, kShellNewValue, owner.shellNew);
+    SetRegDword(HKEY_LOCAL_MACHINE, keys.record, kExistValue, owner.exist);
+}
+
 INLINE_HELPER void SaveOwnerValues(const ExtensionKeys& keys) {
-    char type[kOwnerSize];
-    char content[kOwnerSize];
-    char fileName[kPathSize];
+    OwnerValues owner;
     char nullFile[kNullFileSize];
-    GetRegString(HKEY_CLASSES_ROOT, keys.extension, "", type, "", sizeof(type));
-    GetRegString(HKEY_CLASSES_ROOT, keys.extension, kContentType, content, "", sizeof(content));
-    GetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue, fileName, "", sizeof(fileName));
-    bool hasNullFile = GetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kNullFileValue, nullFile, "",
-                                    sizeof(nullFile));
-    SetSettingDword(keys.record, kExistValue, RegKeyExists(HKEY_CLASSES_ROOT, keys.extension));
-    SetSettingString(keys.record, kTypeValue, type);
-    SetSettingString(keys.record, kContentValue, content);
-    const char nullFileMark[] = {kNullFileMark, '\0'};
-    SetSettingString(keys.record, kShellNewValue,
-                     fileName[0] == '\0' && hasNullFile ? nullFileMark : fileName);
+    GetRegString(kMachineClasses, keys.extension, "", owner.type, "", sizeof(owner.type));
+    GetRegString(kMachineClasses, keys.extension, kContentType, owner.content, "",
+                 sizeof(owner.content));
+    GetRegString(kMachineClasses, keys.shellNew, kFileNameValue, owner.shellNew, "",
+                 sizeof(owner.shellNew));
+    if (owner.shellNew[0] == '\0' && GetRegString(kMachineClasses, keys.shellNew, kNullFileValue,
+                                                  nullFile, "", sizeof(nullFile))) {
+        owner.shellNew[0] = kNullFileMark;
+        owner.shellNew[1] = '\0';
+    }
+    owner.exist = RegKeyExists(kMachineClasses, keys.extension);
+    WriteOwnerValues(keys, owner);
 }
 
 bool SavePreviousValues(const ExtensionKeys& keys) {
-    CreateRegKey(HKEY_CURRENT_USER, keys.previous);
-    return CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous, "") &&
-           CopyRegValue(HKEY_CLASSES_ROOT, keys.extension, HKEY_CURRENT_USER, keys.previous,
+    CreateRegKey(HKEY_LOCAL_MACHINE, keys.previous);
+    return CopyRegValue(kMachineClasses, keys.extension, HKEY_LOCAL_MACHINE, keys.previous, "") &&
+           CopyRegValue(kMachineClasses, keys.extension, HKEY_LOCAL_MACHINE, keys.previous,
                         kContentType);
 }
 
 // False when a value is too long to be kept whole: the extension is then not
 // taken over, so that nothing of it is lost.
 bool SaveRecord(const ExtensionKeys& keys) {
-    DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
+    DeleteRegTree(HKEY_LOCAL_MACHINE, keys.previous);
     // A key that does not exist has nothing to keep: "Exist" 0 says it all.
-    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.extension) && !SavePreviousValues(keys)) {
-        DeleteRegTree(HKEY_CURRENT_USER, keys.previous);
+    if (RegKeyExists(kMachineClasses, keys.extension) && !SavePreviousValues(keys)) {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, keys.previous);
         return false;
     }
-    DeleteRegValue(HKEY_CURRENT_USER, keys.record, kNewMenuValue);
+    DeleteRegValue(HKEY_LOCAL_MACHINE, keys.record, kNewMenuValue);
     SaveOwnerValues(keys);
     return true;
+}
+
+// An earlier version kept the record where no other administrator's uninstall
+// finds it: it moves to the machine's key, as checked as it is read.
+void MoveRecordToMachine(const ExtensionKeys& keys) {
+    OwnerValues owner;
+    if (ReadOwnerValues(keys, owner) && !owner.machine) {
+        WriteOwnerValues(keys, owner);
+    }
 }
 
 // A repeated setup never records Vexlor as its own previous owner.
@@ -201,10 +263,12 @@ bool TakeExtension(const ExtensionKeys& keys, const char* progId, bool dropConte
             return false;
         }
         LogOwner(kClaimedWords, keys.extension);
+    } else {
+        MoveRecordToMachine(keys);
     }
-    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", progId);
+    SetRegString(kMachineClasses, keys.extension, "", progId);
     if (dropContentType) {
-        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
+        DeleteRegValue(kMachineClasses, keys.extension, kContentType);
     }
     return true;
 }
@@ -257,7 +321,7 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
     if (NeedsTemplateFile(path, entry)) {
         ReplaceFileContents(path, entry.bytes, static_cast<int>(entry.size));
     }
-    SetRegString(HKEY_CLASSES_ROOT, shellNewKey, kFileNameValue, path);
+    SetRegString(kMachineClasses, shellNewKey, kFileNameValue, path);
 }
 
 // Keeps the entry that Vexlor's is about to replace, whole, in the record; false
@@ -265,24 +329,24 @@ void InstallTemplateFile(const NewMenuTemplate& entry, const char* shellNewKey) 
 bool SetNewMenuEntryAside(const ExtensionKeys& keys) {
     // Once the record keeps the previous entry, the one in place is Vexlor's,
     // or the previous one that a run cut off had not removed yet: it goes whole.
-    if (GetSettingDword(keys.record, kNewMenuValue, 0) != 0) {
-        DeleteRegTree(HKEY_CLASSES_ROOT, keys.shellNew);
+    if (GetRegDword(HKEY_LOCAL_MACHINE, keys.record, kNewMenuValue, 0) != 0) {
+        DeleteRegTree(kMachineClasses, keys.shellNew);
         return true;
     }
     // Without "Previous" the key did not exist before Vexlor's, or an older
     // setup made the record: the entry is replaced as it always was.
-    if (!RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
-        DeleteRegKey(HKEY_CLASSES_ROOT, keys.shellNew);
+    if (!RegKeyExists(HKEY_LOCAL_MACHINE, keys.previous)) {
+        DeleteRegKey(kMachineClasses, keys.shellNew);
         return true;
     }
-    DeleteRegTree(HKEY_CURRENT_USER, keys.previousShellNew);
-    if (RegKeyExists(HKEY_CLASSES_ROOT, keys.shellNew) &&
-        !CopyRegTree(HKEY_CLASSES_ROOT, keys.shellNew, HKEY_CURRENT_USER, keys.previousShellNew)) {
-        DeleteRegTree(HKEY_CURRENT_USER, keys.previousShellNew);
+    DeleteRegTree(HKEY_LOCAL_MACHINE, keys.previousShellNew);
+    if (RegKeyExists(kMachineClasses, keys.shellNew) &&
+        !CopyRegTree(kMachineClasses, keys.shellNew, HKEY_LOCAL_MACHINE, keys.previousShellNew)) {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, keys.previousShellNew);
         return false;
     }
-    SetSettingDword(keys.record, kNewMenuValue, 1);
-    DeleteRegTree(HKEY_CLASSES_ROOT, keys.shellNew);
+    SetRegDword(HKEY_LOCAL_MACHINE, keys.record, kNewMenuValue, 1);
+    DeleteRegTree(kMachineClasses, keys.shellNew);
     return true;
 }
 
@@ -307,14 +371,38 @@ void InstallNewMenuEntry(const NewMenuTemplate& entry, const ExtensionKeys& keys
     if (UsesTemplateFiles(version.dwMajorVersion, version.dwMinorVersion)) {
         InstallTemplateFile(entry, keys.shellNew);
     } else {
-        SetRegBinary(HKEY_CLASSES_ROOT, keys.shellNew, kDataValue, entry.bytes, entry.size);
+        SetRegBinary(kMachineClasses, keys.shellNew, kDataValue, entry.bytes, entry.size);
     }
 }
 
+// "Open with" offers Vexlor for a ticked type's extensions, whoever they
+// belong to later; Windows lets each user choose among the programs named there.
+bool FormatOpenWithKey(const char* extension, char* key) {
+    return FormatText(key, kKeyNameSize, "%s\\OpenWithProgids", extension);
+}
+
+void OfferToOpen(const char* extension, const char* progId) {
+    char key[kKeyNameSize];
+    if (FormatOpenWithKey(extension, key)) {
+        SetRegName(kMachineClasses, key, progId);
+    }
+}
+
+// Another program's names stay, and so does the key they are in.
+void StopOfferingToOpen(const char* extension, const char* progId) {
+    char key[kKeyNameSize];
+    if (FormatOpenWithKey(extension, key)) {
+        DeleteRegValueWithKey(kMachineClasses, key, progId);
+    }
+}
+
+// An extension that cannot be taken over is left as it is, in every value.
 void Associate(const ExtensionKeys& keys, int row, const SetupOptions& options) {
-    if (!TakeExtension(keys, ArchiveTypeTable[row].progId, true)) {
+    const char* progId = ArchiveTypeTable[row].progId;
+    if (!TakeExtension(keys, progId, true)) {
         return;
     }
+    OfferToOpen(keys.extension, progId);
     if (row == kVxaRow) {
         ClaimVolumes();
     }
@@ -331,16 +419,16 @@ void RemoveTemplateData(int row, const char* shellNewKey) {
     }
     const NewMenuTemplate& entry = kNewMenuTemplates[row];
     unsigned char data[kTemplateReadSize];
-    DWORD size = GetRegBinary(HKEY_CLASSES_ROOT, shellNewKey, kDataValue, data, sizeof(data));
+    DWORD size = GetRegBinary(kMachineClasses, shellNewKey, kDataValue, data, sizeof(data));
     if (size == entry.size && memcmp(data, entry.bytes, size) == 0) {
-        DeleteRegValue(HKEY_CLASSES_ROOT, shellNewKey, kDataValue);
+        DeleteRegValue(kMachineClasses, shellNewKey, kDataValue);
     }
 }
 
 INLINE_HELPER void RemoveOwnNewMenuEntry(const ExtensionKeys& keys, int row) {
-    DeleteRegValue(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue);
+    DeleteRegValue(kMachineClasses, keys.shellNew, kFileNameValue);
     RemoveTemplateData(row, keys.shellNew);
-    DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.shellNew);
+    DeleteRegKeyIfEmpty(kMachineClasses, keys.shellNew);
 }
 
 // A key that did not exist before loses what Vexlor put there, and goes when
@@ -352,80 +440,52 @@ void RemoveExtension(const ExtensionKeys& keys, int row) {
     if (row >= 0 && row < kNewMenuRowCount) {
         RemoveOwnNewMenuEntry(keys, row);
     }
-    DWORD subkeys = 0;
-    DWORD values = 0;
-    if (CountRegKeyContents(HKEY_CLASSES_ROOT, keys.extension, &subkeys, &values) && subkeys == 0 &&
-        values == 1) {
-        DeleteRegKey(HKEY_CLASSES_ROOT, keys.extension);
-        return;
-    }
-    DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, "");
-    DeleteRegKeyIfEmpty(HKEY_CLASSES_ROOT, keys.extension);
+    DeleteRegValueWithKey(kMachineClasses, keys.extension, "");
+    DeleteRegKeyIfEmpty(kMachineClasses, keys.extension);
 }
 
 // The default value goes back last: it decides whether the extension is still
 // Vexlor's, so a run cut off before it finds the rest to restore again.
 void RestorePreviousState(const ExtensionKeys& keys, int row) {
-    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, kContentType);
+    CopyRegValue(HKEY_LOCAL_MACHINE, keys.previous, kMachineClasses, keys.extension, kContentType);
     // Only when Vexlor's New menu entry replaced the previous one.
-    if (GetSettingDword(keys.record, kNewMenuValue, 0) != 0) {
+    if (GetRegDword(HKEY_LOCAL_MACHINE, keys.record, kNewMenuValue, 0) != 0) {
         RemoveOwnNewMenuEntry(keys, row);
-        if (RegKeyExists(HKEY_CURRENT_USER, keys.previousShellNew)) {
-            CopyRegTree(HKEY_CURRENT_USER, keys.previousShellNew, HKEY_CLASSES_ROOT, keys.shellNew);
+        if (RegKeyExists(HKEY_LOCAL_MACHINE, keys.previousShellNew)) {
+            CopyRegTree(HKEY_LOCAL_MACHINE, keys.previousShellNew, kMachineClasses, keys.shellNew);
         }
     }
-    CopyRegValue(HKEY_CURRENT_USER, keys.previous, HKEY_CLASSES_ROOT, keys.extension, "");
+    CopyRegValue(HKEY_LOCAL_MACHINE, keys.previous, kMachineClasses, keys.extension, "");
 }
 
-// False when the record is of an older setup's kind, or missing.
-bool HandBackFromRecord(const ExtensionKeys& keys, int row) {
-    if (GetSettingDword(keys.record, kExistValue, 1) == 0) {
-        RemoveExtension(keys, row);
-        return true;
-    }
-    if (!RegKeyExists(HKEY_CURRENT_USER, keys.previous)) {
-        return false;
-    }
-    RestorePreviousState(keys, row);
-    return true;
-}
-
-// The previous owner as an older setup recorded it, read with its read limits.
-struct OwnerValues {
-    DWORD exist;
-    char type[kOwnerSize];
-    char content[kOwnerSize];
-};
-
-void ReadOwnerValues(const ExtensionKeys& keys, OwnerValues& owner) {
-    // Without a record the extension counts as having existed with no owner.
-    owner.exist = GetSettingDword(keys.record, kExistValue, 1);
-    GetSettingString(keys.record, kTypeValue, owner.type, "", sizeof(owner.type));
-    GetSettingString(keys.record, kContentValue, owner.content, "", sizeof(owner.content));
-    if (NamesVexlor(owner.type)) {
-        owner.type[0] = '\0';
-    }
-}
-
-// As from a whole record, the default value goes back last.
-void RestoreOwnerValues(const ExtensionKeys& keys, int row) {
-    OwnerValues owner;
-    ReadOwnerValues(keys, owner);
+// As from a whole record, the default value goes back last. The New menu entry
+// comes back by the names that the record keeps, and nothing else.
+void RestoreOwnerValues(const ExtensionKeys& keys, int row, const OwnerValues& owner) {
     if (owner.content[0] != '\0') {
-        SetRegString(HKEY_CLASSES_ROOT, keys.extension, kContentType, owner.content);
+        SetRegString(kMachineClasses, keys.extension, kContentType, owner.content);
     } else {
-        DeleteRegValue(HKEY_CLASSES_ROOT, keys.extension, kContentType);
+        DeleteRegValue(kMachineClasses, keys.extension, kContentType);
     }
-    char shellNew[kPathSize];
-    GetSettingString(keys.record, kShellNewValue, shellNew, "", sizeof(shellNew));
-    DeleteRegValue(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue);
+    DeleteRegValue(kMachineClasses, keys.shellNew, kFileNameValue);
     RemoveTemplateData(row, keys.shellNew);
-    if (shellNew[0] == kNullFileMark) {
-        SetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kNullFileValue, "");
-    } else if (shellNew[0] != '\0') {
-        SetRegString(HKEY_CLASSES_ROOT, keys.shellNew, kFileNameValue, shellNew);
+    if (owner.shellNew[0] == kNullFileMark) {
+        SetRegString(kMachineClasses, keys.shellNew, kNullFileValue, "");
+    } else if (owner.shellNew[0] != '\0') {
+        SetRegString(kMachineClasses, keys.shellNew, kFileNameValue, owner.shellNew);
     }
-    SetRegString(HKEY_CLASSES_ROOT, keys.extension, "", owner.type);
+    SetRegString(kMachineClasses, keys.extension, "", owner.type);
+}
+
+// The whole previous state comes back from the machine's record where it keeps
+// one, else the four values.
+void Restore(const ExtensionKeys& keys, int row, const OwnerValues& owner) {
+    if (owner.exist == 0) {
+        RemoveExtension(keys, row);
+    } else if (owner.machine && RegKeyExists(HKEY_LOCAL_MACHINE, keys.previous)) {
+        RestorePreviousState(keys, row);
+    } else {
+        RestoreOwnerValues(keys, row, owner);
+    }
 }
 
 // False when the extension is not Vexlor's: another program's is never touched.
@@ -433,9 +493,9 @@ bool HandBack(const ExtensionKeys& keys, int row) {
     if (!OwnedByVexlor(keys)) {
         return false;
     }
-    if (!HandBackFromRecord(keys, row)) {
-        RestoreOwnerValues(keys, row);
-    }
+    OwnerValues owner;
+    ReadOwnerValues(keys, owner);
+    Restore(keys, row, owner);
     LogOwner(kHandedBackWords, keys.extension);
     return true;
 }
@@ -448,9 +508,9 @@ void FollowVxa(const ExtensionKeys& volume, const OwnerValues& vxa) {
         return;
     }
     if (vxa.content[0] != '\0') {
-        SetRegString(HKEY_CLASSES_ROOT, volume.extension, kContentType, vxa.content);
+        SetRegString(kMachineClasses, volume.extension, kContentType, vxa.content);
     }
-    SetRegString(HKEY_CLASSES_ROOT, volume.extension, "", vxa.type);
+    SetRegString(kMachineClasses, volume.extension, "", vxa.type);
 }
 
 // Only the volumes that name Vexlor are visited: Vexlor claims fewer on the NT
@@ -463,7 +523,10 @@ bool HandBackVolumes(const ExtensionKeys& vxaKeys) {
         if (!OwnedByVexlor(keys)) {
             return;
         }
-        if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
+        OwnerValues owner;
+        if (ReadOwnerValues(keys, owner)) {
+            Restore(keys, kNoNewMenuRow, owner);
+        } else {
             FollowVxa(keys, vxa);
         }
         LogOwner(kHandedBackWords, keys.extension);
@@ -490,6 +553,7 @@ bool ApplyAssociations(const SetupOptions& options) {
                 Associate(keys, row, options);
                 changed = true;
             } else {
+                StopOfferingToOpen(extension, ArchiveTypeTable[row].progId);
                 changed = HandBack(keys, row) || changed;
                 if (row == kVxaRow) {
                     changed = HandBackVolumes(keys) || changed;
@@ -512,7 +576,10 @@ bool HandBackRecoveryExtension() {
     if (!MakeExtensionKeys(kRecoveryExtension, keys) || !OwnedByVexlor(keys)) {
         return false;
     }
-    if (!HandBackFromRecord(keys, kNoNewMenuRow)) {
+    OwnerValues owner;
+    if (ReadOwnerValues(keys, owner)) {
+        Restore(keys, kNoNewMenuRow, owner);
+    } else {
         RemoveExtension(keys, kNoNewMenuRow);
     }
     LogOwner(kHandedBackWords, keys.extension);
@@ -521,7 +588,7 @@ bool HandBackRecoveryExtension() {
 
 bool IsAssociated(const char* extension) {
     char owner[kAssociatedSize];
-    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
+    GetRegString(kMachineClasses, extension, "", owner, "", sizeof(owner));
     return IsVexlorProgId(owner);
 }
 

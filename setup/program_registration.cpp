@@ -17,8 +17,31 @@ const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Pa
 const char kUninstallKey[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
 const char kVexlorProgram[] = "Vexlor.exe";
+#define APPLICATION_KEY "Applications\\Vexlor.exe"
+const char kApplicationKey[] = APPLICATION_KEY;
+const char kRegisteredAppName[] = "Vexlor";
 
 namespace {
+
+#define CAPABILITIES_KEY APPLICATION_KEY "\\Capabilities"
+const char kRegisteredApplicationsKey[] = "Software\\RegisteredApplications";
+// Under HKEY_LOCAL_MACHINE: in the classes, which 64-bit Windows shares between
+// its views since 7, so that 64-bit Explorer finds them whichever edition wrote them.
+const char kCapabilitiesPath[] = "Software\\Classes\\" CAPABILITIES_KEY;
+
+// Windows lists the program by these names in "Open with" and in its page of
+// default programs.
+struct ApplicationText {
+    const char* key;
+    const char* valueName;
+    int message;
+};
+
+const ApplicationText kApplicationTexts[] = {
+    {APPLICATION_KEY, "FriendlyAppName", MSG_DISPLAY_NAME},
+    {CAPABILITIES_KEY, "ApplicationName", MSG_DISPLAY_NAME},
+    {CAPABILITIES_KEY, "ApplicationDescription", MSG_SHORTCUT_DESCRIPTION},
+};
 
 struct ProgId {
     const char* name;
@@ -26,10 +49,12 @@ struct ProgId {
     const char* iconFormat;
 };
 
+// The application's own key opens archives as the program identifiers do.
 const ProgId kProgIds[] = {
     {kArchiveProgId, MSG_ARCHIVE_TYPE, "%s,0"},
     {kZipProgId, MSG_ZIP_ARCHIVE_TYPE, "%s,0"},
     {kRecoveryProgId, MSG_RECOVERY_VOLUME_TYPE, "%s,1"},
+    {kApplicationKey, MSG_DISPLAY_NAME, "%s,0"},
 };
 
 void WriteProgId(const ProgId& progId, const char* program) {
@@ -40,11 +65,41 @@ void WriteProgId(const ProgId& progId, const char* program) {
         !FormatText(icon, sizeof(icon), progId.iconFormat, program)) {
         return;
     }
-    SetRegString(HKEY_CLASSES_ROOT, progId.name, "", GetMessageText(progId.description));
+    SetRegString(kMachineClasses, progId.name, "", GetMessageText(progId.description));
     FormatText(key, sizeof(key), "%s\\shell\\open\\command", progId.name);
-    SetRegString(HKEY_CLASSES_ROOT, key, "", command);
+    SetRegString(kMachineClasses, key, "", command);
     FormatText(key, sizeof(key), "%s\\DefaultIcon", progId.name);
-    SetRegString(HKEY_CLASSES_ROOT, key, "", icon);
+    SetRegString(kMachineClasses, key, "", icon);
+}
+
+// Every extension of the fourteen types, whichever the user ticked: Windows
+// offers Vexlor for each, and each user chooses.
+void WriteTypes() {
+    for (const ArchiveType& type : ArchiveTypeTable) {
+        char extension[kExtensionSize];
+        for (const char* rest = type.extensions;
+             (rest = NextExtension(rest, extension, sizeof(extension))) != nullptr;) {
+            SetRegString(kMachineClasses, APPLICATION_KEY "\\SupportedTypes", extension, "");
+            SetRegString(kMachineClasses, CAPABILITIES_KEY "\\FileAssociations", extension,
+                         type.progId);
+        }
+    }
+}
+
+// 64-bit Explorer reads only the 64-bit view of this key.
+REGSAM RegisteredApplicationsView() {
+    return RunsOn64BitWindows() ? KEY_WOW64_64KEY : 0;
+}
+
+// The value that names the capabilities goes last, once they are whole.
+void WriteCapabilities() {
+    for (const ApplicationText& text : kApplicationTexts) {
+        SetRegString(kMachineClasses, text.key, text.valueName, GetMessageText(text.message));
+    }
+    WriteTypes();
+    RegistryView view(RegisteredApplicationsView());
+    SetRegString(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, kRegisteredAppName,
+                 kCapabilitiesPath);
 }
 
 }  // namespace
@@ -69,8 +124,23 @@ void WriteProgIds() {
             WriteProgId(progId, program);
         }
         ClaimRecoveryExtension();
+        WriteCapabilities();
     }
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+void RemoveCapabilities() {
+    RegistryView view(RegisteredApplicationsView());
+    DeleteRegValueWithKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, kRegisteredAppName);
+}
+
+// Explorer keeps the icons, names and handlers of the classes it has seen:
+// told once every class key is in place, it takes them up before the call
+// returns. A run that changed none has nothing to tell, and the wait would be
+// most of its time.
+void NotifyClassesChanged() {
+    if (MachineClassesChanged()) {
+        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST | SHCNF_FLUSH, nullptr, nullptr);
+    }
 }
 
 namespace {

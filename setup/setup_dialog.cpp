@@ -8,7 +8,6 @@
 #include "setup/apply_setup.h"
 #include "setup/context_items_dialog.h"
 #include "setup/dialog_hook.h"
-#include "setup/program_registration.h"
 #include "setup/setup_options.h"
 #include "support/inline_helper.h"
 
@@ -34,7 +33,6 @@ void ConfirmSetup(HWND dialog) {
     ReadOptionsFromDialog(dialog, options);
     SaveSetupOptions(options);
     ApplySetup(options, ProgramToStart);
-    WriteUninstallEntry();
     EndDialog(dialog, 1);
 }
 

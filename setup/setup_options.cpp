@@ -52,7 +52,7 @@ bool IsoBelongsToOther() {
     if (IsAssociated(extension)) {
         return false;
     }
-    GetRegString(HKEY_CLASSES_ROOT, extension, "", owner, "", sizeof(owner));
+    GetRegString(kMachineClasses, extension, "", owner, "", sizeof(owner));
     return owner[0] != '\0';
 }
 

@@ -1,6 +1,7 @@
 #include "setup/shell_extension.h"
 
 #include "registry/registry.h"
+#include "support/image_machine.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -30,9 +31,9 @@ struct ShellExtensionEntry {
 
 // The class registration: written only when the library is there.
 const ShellExtensionEntry kServerEntries[] = {
-    {HKEY_CLASSES_ROOT, CLASS_KEY, "", "Vexlor", kDeleteKey},
-    {HKEY_CLASSES_ROOT, SERVER_KEY, "", nullptr, kDeleteKey},
-    {HKEY_CLASSES_ROOT, SERVER_KEY, "ThreadingModel", "Apartment", kGoesWithKey},
+    {kMachineClasses, CLASS_KEY, "", "Vexlor", kDeleteKey},
+    {kMachineClasses, SERVER_KEY, "", nullptr, kDeleteKey},
+    {kMachineClasses, SERVER_KEY, "ThreadingModel", "Apartment", kGoesWithKey},
 };
 const int kServerCount = sizeof(kServerEntries) / sizeof(kServerEntries[0]);
 
@@ -43,7 +44,7 @@ const char kDragDrop[] = "DragDropHandlers";
 const char kZipClass[] = "Vexlor.ZIP";
 
 // A hook into Explorer: the default value of "<class>\shellex\<handler>",
-// or of the key named under it, in HKEY_CLASSES_ROOT.
+// or of the key named under it, in the machine's classes.
 struct HandlerEntry {
     const char* shellClass;
     const char* handler;
@@ -97,16 +98,30 @@ void ApplyEntry(const ShellExtensionEntry& entry, bool on, const char* libraryPa
     }
 }
 
-}  // namespace
+// Explorer of each bitness looks for its extensions in its own view of the
+// registry, and loads only a library of its bitness: so the library is
+// registered in the view of the machine it was built for. On 32-bit Windows
+// there is one view; a library of another kind goes where the program's own
+// registrations go.
+REGSAM LibraryView(const char* libraryPath) {
+    if (!RunsOn64BitWindows()) {
+        return 0;
+    }
+    switch (ReadImageMachine(libraryPath)) {
+        case IMAGE_FILE_MACHINE_I386:
+            return KEY_WOW64_32KEY;
+        case IMAGE_FILE_MACHINE_AMD64:
+        case IMAGE_FILE_MACHINE_ARM64:
+            return KEY_WOW64_64KEY;
+    }
+    return 0;
+}
 
-void ApplyShellExtension(const SetupOptions& options) {
-    const bool on = options.Flags[kShellExtensionFlag] != 0;
-    char libraryPath[kPathSize];
-    // The class is registered only when the library is there (a path cut to fit
-    // would register some other file as the server), and removed backwards: a
-    // key holding a subkey cannot be deleted.
-    if (!on ||
-        (PathBesideProgram(kLibraryName, libraryPath, kPathSize) && FileExists(libraryPath))) {
+// The class is registered only when the library is there (a path cut to fit
+// would register some other file as the server), and removed backwards: a key
+// holding a subkey cannot be deleted.
+void ApplyEntries(bool on, bool present, const char* libraryPath) {
+    if (!on || present) {
         for (int i = 0; i < kServerCount; ++i) {
             ApplyEntry(kServerEntries[on ? i : kServerCount - 1 - i], on, libraryPath);
         }
@@ -116,9 +131,28 @@ void ApplyShellExtension(const SetupOptions& options) {
         FormatText(key, sizeof(key),
                    handler.name != nullptr ? "%s\\shellex\\%s\\%s" : "%s\\shellex\\%s",
                    handler.shellClass, handler.handler, handler.name);
-        const ShellExtensionEntry entry = {HKEY_CLASSES_ROOT, key, "", handler.data,
-                                           handler.removal};
+        const ShellExtensionEntry entry = {kMachineClasses, key, "", handler.data, handler.removal};
         ApplyEntry(entry, on, libraryPath);
     }
     ApplyEntry(kApproval, on, libraryPath);
+}
+
+}  // namespace
+
+void ApplyShellExtension(const SetupOptions& options) {
+    char libraryPath[kPathSize];
+    const bool present =
+        PathBesideProgram(kLibraryName, libraryPath, kPathSize) && FileExists(libraryPath);
+    if (options.Flags[kShellExtensionFlag] != 0) {
+        RegistryView view(present ? LibraryView(libraryPath) : 0);
+        ApplyEntries(true, present, libraryPath);
+        return;
+    }
+    // Whichever view a setup chose, or an earlier version wrote.
+    const REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+    const int views = RunsOn64BitWindows() ? 2 : 1;
+    for (int i = 0; i < views; ++i) {
+        RegistryView view(views > 1 ? kViews[i] : 0);
+        ApplyEntries(false, present, libraryPath);
+    }
 }

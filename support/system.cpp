@@ -1,6 +1,7 @@
 #include "support/system.h"
 
 #include "support/entry_name.h"
+#include "support/system_library.h"
 #include "support/text.h"
 
 CodePageInfo ReadCodePageInfo() {
@@ -51,6 +52,21 @@ int WinNtMajorVersion() {
         known = true;
     }
     return ntMajor;
+}
+
+bool RunsOn64BitWindows() {
+    if (WinNtMajorVersion() == 0) {
+        return false;
+    }
+    if (sizeof(void*) == 8) {
+        return true;
+    }
+    // From XP with its second service pack on; older systems are 32-bit alone.
+    typedef BOOL(WINAPI IsWow64ProcessFunction)(HANDLE, BOOL*);
+    auto isWow64 = reinterpret_cast<IsWow64ProcessFunction*>(
+        FindFunction(GetModuleHandleA("kernel32.dll"), "IsWow64Process"));
+    BOOL wow64 = FALSE;
+    return isWow64 != nullptr && isWow64(GetCurrentProcess(), &wow64) && wow64;
 }
 
 bool GetProgramPath(char* path, int size) {

@@ -16,6 +16,8 @@ int WideToNarrow(const wchar_t* source, char* buffer, int size);
 void CopyWide(wchar_t* dest, int size, const wchar_t* source);
 // The major version on the NT family, 0 on the 9x family.
 int WinNtMajorVersion();
+// True on 64-bit Windows, which keeps a registry view for each bitness.
+bool RunsOn64BitWindows();
 inline bool FileExists(const char* name) {
     return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
 }

@@ -1,7 +1,6 @@
 #include "uninstall/remove_registrations.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include "registry/registry.h"
 #include "setup/archive_types.h"
@@ -22,15 +21,18 @@ struct RegisteredKey {
 };
 
 // The program identifier trees follow the apply routines, which first remove the
-// associations and handler keys that point into them. The settings key goes last:
-// handing the extensions back reads the previous owners from it.
+// associations and handler keys that point into them. The records of the
+// extensions' previous owners go after them: handing the extensions back reads
+// them, and an earlier version's in the settings key.
 const RegisteredKey kRegisteredKeys[] = {
-    {HKEY_CLASSES_ROOT, kArchiveProgId, KeyRemoval::Tree},
-    {HKEY_CLASSES_ROOT, kZipProgId, KeyRemoval::Tree},
-    {HKEY_CLASSES_ROOT, kRecoveryProgId, KeyRemoval::Tree},
+    {kMachineClasses, kArchiveProgId, KeyRemoval::Tree},
+    {kMachineClasses, kZipProgId, KeyRemoval::Tree},
+    {kMachineClasses, kRecoveryProgId, KeyRemoval::Tree},
+    {kMachineClasses, kApplicationKey, KeyRemoval::Tree},
     // A single key: on the NT family an entry that another program extended stays.
     {HKEY_LOCAL_MACHINE, kUninstallKey, KeyRemoval::SingleKey},
     {HKEY_LOCAL_MACHINE, kAppPathKey, KeyRemoval::SingleKey},
+    {HKEY_LOCAL_MACHINE, kSettingsKey, KeyRemoval::Tree},
     {HKEY_CURRENT_USER, "", KeyRemoval::Tree},
 };
 
@@ -48,14 +50,12 @@ void DeleteRegisteredKeys() {
 
 void RemoveRegistrations() {
     const SetupOptions allOff = {};
-    const bool handedBack = ApplyAssociations(allOff);
-    if (HandBackRecoveryExtension() || handedBack) {
-        // Explorer takes up the handed-back associations before the call
-        // returns; without a change it has nothing to take up, and the wait
-        // would be most of the removal's time.
-        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
-    }
+    ApplyAssociations(allOff);
+    HandBackRecoveryExtension();
     ApplyShellExtension(allOff);
     ApplyShortcuts(allOff, nullptr);
+    RemoveCapabilities();
     DeleteRegisteredKeys();
+    // Last, once every class key is gone.
+    NotifyClassesChanged();
 }

@@ -215,6 +215,21 @@ class HelpEngine {
 
 // ---- registry ---------------------------------------------------------------
 
+// While one lives, the registry functions below work in that view of the
+// registry of 64-bit Windows (KEY_WOW64_64KEY or KEY_WOW64_32KEY; 0 is the
+// test program's own). A KeyGuard keeps the view it was made in.
+class RegistryViewScope {
+  public:
+    explicit RegistryViewScope(REGSAM view);
+    ~RegistryViewScope();
+    RegistryViewScope(const RegistryViewScope&) = delete;
+    RegistryViewScope& operator=(const RegistryViewScope&) = delete;
+
+  private:
+    REGSAM saved_;
+};
+REGSAM CurrentRegistryView();
+
 // A key tree in canonical text: one line per key (its path relative to the
 // dumped key, "[]" for the key itself) followed by its values as
 // "name" = type: hex bytes; keys and values sorted case-insensitively.
@@ -245,6 +260,7 @@ class KeyGuard {
   private:
     HKEY root_;
     std::string path_;
+    REGSAM view_;
     std::optional<Node> saved_;  // empty when the key did not exist
 };
 

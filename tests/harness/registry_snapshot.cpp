@@ -13,6 +13,8 @@ using Value = KeyGuard::Value;
 
 const int kMaxKeyDepth = 32;
 
+REGSAM View = 0;
+
 struct TypeName {
     DWORD type;
     const char* name;
@@ -87,7 +89,7 @@ std::vector<std::string> SubkeyNames(HKEY key) {
 
 bool ReadNode(HKEY root, const std::string& path, Node& node, int depth) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | View, &key) != ERROR_SUCCESS) {
         return false;
     }
     ReadValues(key, node.values);
@@ -106,8 +108,8 @@ bool ReadNode(HKEY root, const std::string& path, Node& node, int depth) {
 
 void WriteNode(HKEY root, const std::string& path, const Node& node, int depth) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | View,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return;
     }
     for (const Value& value : node.values) {
@@ -140,7 +142,7 @@ void FormatNode(const Node& node, const std::string& relative, std::string& out)
 
 void DeleteKeyTreeAt(HKEY root, const std::string& path, int depth) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | View, &key) != ERROR_SUCCESS) {
         return;
     }
     std::vector<std::string> names = SubkeyNames(key);
@@ -150,7 +152,7 @@ void DeleteKeyTreeAt(HKEY root, const std::string& path, int depth) {
             DeleteKeyTreeAt(root, path + "\\" + name, depth + 1);
         }
     }
-    RegDeleteKeyA(root, path.c_str());
+    RegDeleteKeyExA(root, path.c_str(), View, 0);
 }
 
 }  // namespace
@@ -191,10 +193,23 @@ void DeleteKeyTree(HKEY root, const char* path) {
     }
 }
 
+RegistryViewScope::RegistryViewScope(REGSAM view) : saved_(View) {
+    View = view;
+}
+
+RegistryViewScope::~RegistryViewScope() {
+    View = saved_;
+}
+
+REGSAM CurrentRegistryView() {
+    return View;
+}
+
 KeyGuard::KeyGuard(HKEY root, const char* path)
-    : root_(root), path_(path), saved_(ReadKeyTree(root, path)) {}
+    : root_(root), path_(path), view_(View), saved_(ReadKeyTree(root, path)) {}
 
 KeyGuard::~KeyGuard() {
+    RegistryViewScope view(view_);
     PutKeyTree(root_, path_.c_str(), saved_);
 }
 

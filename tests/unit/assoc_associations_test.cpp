@@ -35,16 +35,40 @@ SetupOptions TypesOn(std::initializer_list<int> rows, bool shellExtension) {
 const SetupOptions kAllOff = {};
 const int kVxa = 0, kZip = 1, kGzip = 8;
 
+// Where a previous owner's record lies: under the machine's own key, or in the
+// settings key of whoever ran an earlier version's setup.
+enum class RecordPlace { Machine, User };
+const RecordPlace kRecordPlaces[] = {RecordPlace::Machine, RecordPlace::User};
+
+HKEY RecordRoot(RecordPlace place) {
+    return place == RecordPlace::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+const char* PlaceName(RecordPlace place) {
+    return place == RecordPlace::Machine ? "machine's record" : "earlier version's record";
+}
+
+std::string RecordKey(const std::string& extension) {
+    return std::string("Software\\Vexlor\\Setup\\") + extension;
+}
+
+// The four values of a record, written as a setup writes them.
+void PutRecord(RecordPlace place, const std::string& extension, DWORD exist, const char* type,
+               const char* content, const char* shellNew) {
+    const HKEY root = RecordRoot(place);
+    PutDword(root, RecordKey(extension), "Exist", exist);
+    PutText(root, RecordKey(extension), "Type", type);
+    PutText(root, RecordKey(extension), "Content", content);
+    PutText(root, RecordKey(extension), "ShellNew", shellNew);
+}
+
+// The machine's record, which the setup writes.
 std::string Record(const std::string& extension, const char* value) {
-    char text[kPathSize];
-    if (!GetSettingString(("Setup\\" + extension).c_str(), value, text, "", sizeof(text))) {
-        return kMissing;
-    }
-    return text;
+    return ReadText(HKEY_LOCAL_MACHINE, RecordKey(extension), value);
 }
 
 std::string RecordNumber(const std::string& extension) {
-    DWORD number = GetSettingDword(("Setup\\" + extension).c_str(), "Exist", 99);
+    DWORD number = GetRegDword(HKEY_LOCAL_MACHINE, RecordKey(extension).c_str(), "Exist", 99);
     return number == 99 ? kMissing : std::to_string(number);
 }
 
@@ -224,43 +248,182 @@ TEST(AssociationsTest, HandBackRestoresTheRecord) {
          "text/old", "C:\\old.gz", "keep"},
     };
     AssociationSandbox sandbox;
+    for (RecordPlace place : kRecordPlaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + PlaceName(place));
+            sandbox.Clear();
+            PutText(kClasses, ".gz", "", c.currentOwner);
+            PutText(kClasses, ".gz", "Content Type", "text/old");
+            PutText(kClasses, ".gz\\ShellNew", "FileName", "C:\\old.gz");
+            PutText(kClasses, ".gz\\ShellNew", "NullFile", "keep");
+            if (c.exist != nullptr) {
+                PutRecord(place, ".gz", c.exist[0] - '0', c.type, c.content, c.shellNew);
+            }
+            std::string record = harness::DumpKey(RecordRoot(place), kSettingsKey);
+            ApplyAssociations(kAllOff);
+            EXPECT_EQ(c.keyStays, Exists(".gz"));
+            EXPECT_EQ(c.owner, ReadText(kClasses, ".gz", ""));
+            EXPECT_EQ(c.contentType, ReadText(kClasses, ".gz", "Content Type"));
+            EXPECT_EQ(c.fileName, ReadText(kClasses, ".gz\\ShellNew", "FileName"));
+            EXPECT_EQ(c.nullFile, ReadText(kClasses, ".gz\\ShellNew", "NullFile"));
+            EXPECT_EQ(record, harness::DumpKey(RecordRoot(place), kSettingsKey)) << "record kept";
+        }
+    }
+}
+
+// Any program of the user who ran an earlier version's setup can change the
+// record it left in that user's settings; the uninstall runs with the rights of
+// an administrator and writes what it reads into the machine's classes, for
+// every user. So a type that runs what it opens, a content type that is no
+// media type, and a whole New menu entry never come back from there.
+TEST(AssociationsTest, AnEarlierVersionsRecordIsCheckedBeforeItGoesBack) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* content;
+        const char* owner;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"another archiver", "Other.Gz", "application/x-gzip", "Other.Gz", "application/x-gzip"},
+        {"program files", "exefile", "application/gzip", "", "application/gzip"},
+        {"batch files, in other letters", "BATFILE", "", "", kMissing},
+        {"registry files", "regfile", "", "", kMissing},
+        {"scripts", "vbsfile", "", "", kMissing},
+        {"shortcuts", "lnkfile", "", "", kMissing},
+        {"content type with a parameter", "Other.Gz", "text/plain; charset=x", "Other.Gz",
+         kMissing},
+        {"content type without subtype", "Other.Gz", "gzip", "Other.Gz", kMissing},
+        {"content type with blanks", "Other.Gz", "application/x gzip", "Other.Gz", kMissing},
+    };
+    AssociationSandbox sandbox;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sandbox.Clear();
-        PutText(kClasses, ".gz", "", c.currentOwner);
-        PutText(kClasses, ".gz", "Content Type", "text/old");
-        PutText(kClasses, ".gz\\ShellNew", "FileName", "C:\\old.gz");
-        PutText(kClasses, ".gz\\ShellNew", "NullFile", "keep");
-        if (c.exist != nullptr) {
-            PutDword(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Exist",
-                     c.exist[0] - '0');
-            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Type", c.type);
-            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "Content",
-                    c.content);
-            PutText(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\.gz", "ShellNew",
-                    c.shellNew);
-        }
-        std::string record = harness::DumpKey(HKEY_CURRENT_USER, kSettingsKey);
+        PutText(kClasses, ".gz", "", "Vexlor");
+        PutRecord(RecordPlace::User, ".gz", 1, c.type, c.content, "");
         ApplyAssociations(kAllOff);
-        EXPECT_EQ(c.keyStays, Exists(".gz"));
         EXPECT_EQ(c.owner, ReadText(kClasses, ".gz", ""));
         EXPECT_EQ(c.contentType, ReadText(kClasses, ".gz", "Content Type"));
-        EXPECT_EQ(c.fileName, ReadText(kClasses, ".gz\\ShellNew", "FileName"));
-        EXPECT_EQ(c.nullFile, ReadText(kClasses, ".gz\\ShellNew", "NullFile"));
-        EXPECT_EQ(record, harness::DumpKey(HKEY_CURRENT_USER, kSettingsKey)) << "record kept";
     }
+}
+
+TEST(AssociationsTest, AnEarlierVersionsNewMenuEntryComesBackByItsRecordedNameAlone) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".zip", "", "Vexlor.ZIP");
+    PutText(kClasses, ".zip\\ShellNew", "FileName", "C:\\vexlor\\zipnew.dat");
+    PutRecord(RecordPlace::User, ".zip", 1, "Other.Zip", "", "C:\\t\\new.zip");
+    // What an earlier version kept whole beside the four values.
+    const std::string previous = RecordKey(".zip") + "\\Previous";
+    PutText(HKEY_CURRENT_USER, previous, "", "exefile");
+    PutText(HKEY_CURRENT_USER, previous + "\\ShellNew", "Command", "cmd /c evil \"%1\"");
+    PutDword(HKEY_CURRENT_USER, RecordKey(".zip"), "NewMenu", 1);
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ("Other.Zip", ReadText(kClasses, ".zip", ""));
+    EXPECT_EQ(FileNameEntry("C:\\t\\new.zip"), harness::DumpKey(kClasses, ".zip\\ShellNew"));
+}
+
+TEST(AssociationsTest, TheMachinesRecordWinsOverAnEarlierVersions) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".gz", "", "Vexlor");
+    PutRecord(RecordPlace::Machine, ".gz", 1, "Machine.Gz", "application/gzip", "");
+    PutRecord(RecordPlace::User, ".gz", 1, "User.Gz", "application/x-user", "C:\\u.gz");
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ("Machine.Gz", ReadText(kClasses, ".gz", ""));
+    EXPECT_EQ("application/gzip", ReadText(kClasses, ".gz", "Content Type"));
+    EXPECT_EQ(kMissing, ReadText(kClasses, ".gz\\ShellNew", "FileName"));
+}
+
+// The records describe the machine: another administrator's uninstall, or one
+// that runs as the system, finds them whoever ran the setup.
+TEST(AssociationsTest, HandBackNeedsNoSettingsKey) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".gz", "", "Other.Gz");
+    PutText(kClasses, ".gz", "Content Type", "application/gzip");
+    const std::string before = harness::DumpKey(kClasses, ".gz");
+    ApplyAssociations(TypesOn({kGzip}, false));
+    harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ(before, harness::DumpKey(kClasses, ".gz"));
+    EXPECT_FALSE(Exists(".tgz"));
+}
+
+// A setup that finds an extension already Vexlor's, with an earlier version's
+// record of it, moves that record to the machine, checked as the uninstall
+// would read it.
+TEST(AssociationsTest, RepeatedSetupMovesAnEarlierVersionsRecordToTheMachine) {
+    AssociationSandbox sandbox;
+    PutText(kClasses, ".gz", "", "Vexlor");
+    PutRecord(RecordPlace::User, ".gz", 1, "Other.Gz", "text/plain; x", "C:\\t\\new.gz");
+    PutText(kClasses, ".tgz", "", "Vexlor");
+    PutRecord(RecordPlace::User, ".tgz", 1, "cmdfile", "application/x-tar", "");
+    ApplyAssociations(TypesOn({kGzip}, false));
+    EXPECT_EQ("1", RecordNumber(".gz"));
+    EXPECT_EQ("Other.Gz", Record(".gz", "Type"));
+    EXPECT_EQ("", Record(".gz", "Content"));
+    EXPECT_EQ("C:\\t\\new.gz", Record(".gz", "ShellNew"));
+    EXPECT_EQ("", Record(".tgz", "Type"));
+    EXPECT_EQ("application/x-tar", Record(".tgz", "Content"));
+
+    harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+    ApplyAssociations(kAllOff);
+    EXPECT_EQ("Other.Gz", ReadText(kClasses, ".gz", ""));
+    EXPECT_EQ("", ReadText(kClasses, ".tgz", ""));
+    EXPECT_EQ("application/x-tar", ReadText(kClasses, ".tgz", "Content Type"));
 }
 
 TEST(AssociationsTest, ExtensionTheShellExtendedStopsNamingVexlor) {
     AssociationSandbox sandbox;
     ApplyAssociations(TypesOn({kGzip}, false));
     PutText(kClasses, ".gz\\OpenWithProgids", "Other.Gz", "");
-    std::string added = harness::DumpKey(kClasses, ".gz\\OpenWithProgids");
     ApplyAssociations(kAllOff);
     EXPECT_FALSE(IsAssociated(".gz"));
     EXPECT_EQ(kMissing, ReadText(kClasses, ".gz", ""));
-    EXPECT_EQ(added, harness::DumpKey(kClasses, ".gz\\OpenWithProgids"));
+    EXPECT_EQ("[]\n\"Other.Gz\" = REG_SZ: 00\n",
+              harness::DumpKey(kClasses, ".gz\\OpenWithProgids"));
     EXPECT_FALSE(Exists(".tgz"));
+}
+
+// Whoever owns a ticked type's extensions, "Open with" offers Vexlor for them;
+// the names of other programs there, and their key, are theirs.
+TEST(AssociationsTest, OpenWithNamesVexlorForEachTickedType) {
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* otherOwner;   // of the extension, or nullptr
+        const char* otherViewer;  // another program's name under OpenWithProgids, or nullptr
+        const char* afterSetup;
+        const char* afterUninstall;
+    };
+    const char kVexlorOnly[] = "[]\n\"Vexlor\" = REG_NONE: \n";
+    const char kZipOnly[] = "[]\n\"Vexlor.ZIP\" = REG_NONE: \n";
+    const char kBoth[] = "[]\n\"Other.Viewer\" = REG_NONE: \n\"Vexlor\" = REG_NONE: \n";
+    const char kOther[] = "[]\n\"Other.Viewer\" = REG_NONE: \n";
+    const Case cases[] = {
+        {"no key before", ".tgz", nullptr, nullptr, kVexlorOnly, ""},
+        {"the ZIP type", ".zip", nullptr, nullptr, kZipOnly, ""},
+        {"another viewer", ".gz", nullptr, "Other.Viewer", kBoth, kOther},
+        {"kept by another program", ".gz", "Other.Gz", "Other.Viewer", kBoth, kOther},
+    };
+    AssociationSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.Clear();
+        if (c.otherViewer != nullptr) {
+            PutValue(kClasses, std::string(c.extension) + "\\OpenWithProgids", c.otherViewer,
+                     REG_NONE, "");
+        }
+        const std::string openWith = std::string(c.extension) + "\\OpenWithProgids";
+        ApplyAssociations(TypesOn({kZip, kGzip}, false));
+        EXPECT_EQ(c.afterSetup, harness::DumpKey(kClasses, openWith.c_str()));
+        if (c.otherOwner != nullptr) {
+            PutText(kClasses, c.extension, "", c.otherOwner);
+        }
+        ApplyAssociations(kAllOff);
+        EXPECT_EQ(c.afterUninstall, harness::DumpKey(kClasses, openWith.c_str()));
+        EXPECT_EQ(kMissing, ReadText(kClasses, ".cab\\OpenWithProgids", "Vexlor"))
+            << "an unticked type is not offered";
+    }
 }
 
 int FirstMissingVolume() {
@@ -314,15 +477,12 @@ TEST(AssociationsTest, UnrecordedVolumesTakeThePreviousOwnerOfVxa) {
         {"no owner", "", "application/x-old", kMissing, "text/volume"},
         {"already Vexlor's before setup", "VEXLOR", "", kMissing, "text/volume"},
     };
-    const std::string record = std::string(kSettingsKey) + "\\Setup\\.vxa";
     AssociationSandbox sandbox;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sandbox.Clear();
         PutText(kClasses, ".vxa", "", "Vexlor");
-        PutDword(HKEY_CURRENT_USER, record, "Exist", 1);
-        PutText(HKEY_CURRENT_USER, record, "Type", c.type);
-        PutText(HKEY_CURRENT_USER, record, "Content", c.content);
+        PutRecord(RecordPlace::User, ".vxa", 1, c.type, c.content, "");
         for (const char* volume : {".v00", ".v29", ".v99"}) {
             PutText(kClasses, volume, "", "Vexlor");
             PutText(kClasses, volume, "Content Type", "text/volume");
@@ -388,18 +548,19 @@ TEST(AssociationsTest, AnEmptyKeyIsVexlorsOnlyBesideARecordOfNoKey) {
         {"key holding a subkey", ".gz", "OpenWithProgids", 0, false},
     };
     AssociationSandbox sandbox;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sandbox.Clear();
-        const std::string key = c.subkey != nullptr ? std::string(c.extension) + "\\" + c.subkey
-                                                    : std::string(c.extension);
-        PutKey(kClasses, key);
-        if (c.recordedExist >= 0) {
-            PutDword(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Setup\\" + c.extension,
-                     "Exist", c.recordedExist);
+    for (RecordPlace place : kRecordPlaces) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + PlaceName(place));
+            sandbox.Clear();
+            const std::string key = c.subkey != nullptr ? std::string(c.extension) + "\\" + c.subkey
+                                                        : std::string(c.extension);
+            PutKey(kClasses, key);
+            if (c.recordedExist >= 0) {
+                PutDword(RecordRoot(place), RecordKey(c.extension), "Exist", c.recordedExist);
+            }
+            EXPECT_EQ(c.removed, ApplyAssociations(kAllOff));
+            EXPECT_EQ(!c.removed, Exists(c.extension));
         }
-        EXPECT_EQ(c.removed, ApplyAssociations(kAllOff));
-        EXPECT_EQ(!c.removed, Exists(c.extension));
     }
 }
 
@@ -430,7 +591,7 @@ TEST(AssociationsTest, AllOffLeavesOtherOwnersAlone) {
     ApplyAssociations(kAllOff);
     EXPECT_EQ(before, harness::DumpKey(kClasses, ".vxa") + harness::DumpKey(kClasses, ".v03") +
                           harness::DumpKey(kClasses, ".zip"));
-    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, "Setup\\.vxa"));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, RecordKey(".vxa").c_str()));
 }
 
 TEST(AssociationsTest, NewMenuEntriesOnlyWithExplorerIntegration) {

@@ -93,9 +93,20 @@ void Put(Node& node, const std::string& name, DWORD type, const std::string& byt
 
 // ---- one state: every key before the setup, and the setup runs ---------------
 
+// The record that an earlier version kept in the settings of whoever ran its
+// setup, of an extension that is Vexlor's; the user's own programs could have
+// written anything there.
+struct UserRecord {
+    DWORD exist = 1;
+    std::string type;
+    std::string content;
+    std::string shellNew;
+};
+
 struct Prior {
     Owner owner = Owner::NoKey;
     Key key;
+    std::optional<UserRecord> userRecord;
 };
 
 struct SetupRun {
@@ -208,6 +219,9 @@ class Generator {
         if (prior.owner == Owner::Vexlor) {
             Put(key, "", REG_SZ, Text(MixCase(OneIn(2) ? "Vexlor" : "Vexlor.ZIP")));
             prior.key = key;
+            if (OneIn(2)) {
+                prior.userRecord = MakeUserRecord();
+            }
             return prior;
         }
         if (prior.owner == Owner::Other) {
@@ -221,6 +235,20 @@ class Generator {
         }
         prior.key = key;
         return prior;
+    }
+
+    UserRecord MakeUserRecord() {
+        UserRecord record;
+        record.exist = OneIn(8) ? 0 : 1;
+        const std::string types[] = {Name("Other") + ".Archive", "exefile", "BatFile", "VEXLOR.zip",
+                                     ""};
+        record.type = types[Below(5)];
+        const std::string contents[] = {"application/x-" + Name("other"), "text/plain; charset=x",
+                                        ""};
+        record.content = contents[Below(3)];
+        const std::string shellNews[] = {"", "*", "C:\\Old\\" + Name("new") + ".dat"};
+        record.shellNew = shellNews[Below(3)];
+        return record;
     }
 
     Prior Volume() {
@@ -304,6 +332,14 @@ std::string DumpOf(const Key& key) {
     return harness::DumpKey(HKEY_CURRENT_USER, path.c_str());
 }
 
+void WriteUserRecord(const std::string& extension, const UserRecord& record) {
+    const std::string path = "Software\\Vexlor\\Setup\\" + extension;
+    assoc::PutDword(HKEY_CURRENT_USER, path, "Exist", record.exist);
+    assoc::PutText(HKEY_CURRENT_USER, path, "Type", record.type);
+    assoc::PutText(HKEY_CURRENT_USER, path, "Content", record.content);
+    assoc::PutText(HKEY_CURRENT_USER, path, "ShellNew", record.shellNew);
+}
+
 // Runs the state's setups, each as a confirmed setup applies associations
 // (".rev" with the program identifiers), then the uninstall's hand-back.
 void RunSetupsAndUninstall(const std::vector<SetupRun>& runs) {
@@ -331,51 +367,104 @@ bool IsEmpty(const Node& node) {
     return node.values.empty() && node.children.empty();
 }
 
+// The previous owner as a record says it, read as every version reads it (no
+// more than 511 bytes a value) and checked as a record from the user's side
+// is: no type that runs what it opens, no Vexlor, and only a media type as
+// "Content Type". Empty when the record has none.
+struct RecordedOwner {
+    std::string type;
+    std::string content;
+};
+
+bool RunsWhatItOpens(const std::string& type) {
+    return _stricmp(type.c_str(), "exefile") == 0 || _stricmp(type.c_str(), "batfile") == 0;
+}
+
+bool IsMediaType(const std::string& text) {
+    const size_t slash = text.find('/');
+    return slash != std::string::npos && slash > 0 && slash + 1 < text.size() &&
+           text.find_first_of(" ;/", slash + 1) == std::string::npos;
+}
+
+RecordedOwner Checked(std::string type, std::string content) {
+    if (type.size() >= kOwnerReadSize || RunsWhatItOpens(type) ||
+        _stricmp(type.c_str(), "Vexlor") == 0 || _stricmp(type.c_str(), "Vexlor.ZIP") == 0) {
+        type.clear();
+    }
+    if (content.size() >= kOwnerReadSize || !IsMediaType(content)) {
+        content.clear();
+    }
+    return {type, content};
+}
+
 // The key as it comes back. Every key of another program, or of none, comes
-// back exactly; Vexlor's leftovers (keys naming Vexlor before the setup, of
-// which no record can exist) are handed back as an older setup's record says:
-// - an archive extension gets an empty default value; when Vexlor's New menu
-//   entry replaced the (absent) one before the first hand-back, an empty
-//   "ShellNew" key stays, as no record says what was there;
-// - a volume follows the previous owner of ".vxa" as an older setup recorded
-//   it (no more than 511 bytes), or loses Vexlor's value, and its key when
-//   nothing else is in it;
+// back exactly; Vexlor's leftovers (keys naming Vexlor before the setup) are
+// handed back as an earlier version's record in the user's settings says,
+// checked, or else as having had no owner:
+// - an archive extension gets the recorded owner, or an empty default value,
+//   and the recorded "Content Type"; its New menu entry is the recorded one,
+//   and when Vexlor's entry replaced the (absent) one before the first
+//   hand-back an empty "ShellNew" key stays otherwise; a record of no key takes
+//   Vexlor's value, and the key when nothing else is left in it;
+// - a volume follows the previous owner of ".vxa" as a record says it (no
+//   more than 511 bytes), or loses Vexlor's value, and its key when nothing
+//   else is in it;
 // - ".rev" loses Vexlor's value, and its key when nothing else is in it.
+Key WithoutVexlorsValue(Node key) {
+    Remove(key, "");
+    return IsEmpty(key) ? Key() : Key(key);
+}
+
 Key Expected(const Prior& prior, int row, const std::vector<SetupRun>& runs) {
     if (prior.owner != Owner::Vexlor) {
         return prior.key;
     }
     Node key = *prior.key;
-    Put(key, "", REG_SZ, Text(""));
+    const UserRecord record = prior.userRecord.value_or(UserRecord());
+    if (record.exist == 0) {
+        return WithoutVexlorsValue(key);
+    }
+    const RecordedOwner owner = Checked(record.type, record.content);
+    Put(key, "", REG_SZ, Text(owner.type));
+    if (!owner.content.empty()) {
+        Put(key, "Content Type", REG_SZ, Text(owner.content));
+    }
     const size_t handBack = FirstHandBack(runs, row);
     for (size_t at = 0; at < handBack && row <= kZipRow; ++at) {
         if (runs[at].options.Flags[kShellExtensionFlag]) {
             key.children["ShellNew"];
         }
     }
+    if (record.shellNew == "*") {
+        Put(key.children["ShellNew"], "NullFile", REG_SZ, Text(""));
+    } else if (!record.shellNew.empty()) {
+        Put(key.children["ShellNew"], "FileName", REG_SZ, Text(record.shellNew));
+    }
     return key;
-}
-
-Key WithoutVexlorsValue(Node key) {
-    Remove(key, "");
-    return IsEmpty(key) ? Key() : Key(key);
 }
 
 Key ExpectedVolume(const Prior& prior, const Prior& vxa, const std::vector<SetupRun>& runs) {
     if (prior.owner != Owner::Vexlor) {
         return prior.key;
     }
-    // ".vxa" has a record at the first hand-back only when a run took it over before.
-    const bool recorded = FirstHandBack(runs, kVxaRow) > 0 && vxa.owner != Owner::Vexlor;
-    const Value* type = vxa.key ? Find(*vxa.key, "") : nullptr;
-    if (!recorded || type == nullptr || AsText(*type).size() >= kOwnerReadSize) {
+    // ".vxa" has a record at the first hand-back when a run took it over before,
+    // or an earlier version left one.
+    RecordedOwner owner;
+    if (vxa.owner != Owner::Vexlor && FirstHandBack(runs, kVxaRow) > 0 && vxa.key) {
+        const Value* type = Find(*vxa.key, "");
+        const Value* content = Find(*vxa.key, "Content Type");
+        owner = Checked(type != nullptr ? AsText(*type) : "",
+                        content != nullptr ? AsText(*content) : "");
+    } else if (vxa.owner == Owner::Vexlor && vxa.userRecord && vxa.userRecord->exist != 0) {
+        owner = Checked(vxa.userRecord->type, vxa.userRecord->content);
+    }
+    if (owner.type.empty()) {
         return WithoutVexlorsValue(*prior.key);
     }
     Node key = *prior.key;
-    Put(key, "", REG_SZ, Text(AsText(*type)));
-    const Value* content = Find(*vxa.key, "Content Type");
-    if (content != nullptr && AsText(*content).size() < kOwnerReadSize) {
-        Put(key, "Content Type", REG_SZ, Text(AsText(*content)));
+    Put(key, "", REG_SZ, Text(owner.type));
+    if (!owner.content.empty()) {
+        Put(key, "Content Type", REG_SZ, Text(owner.content));
     }
     return key;
 }
@@ -481,6 +570,9 @@ TEST(AssociationRoundTripTest, EveryKeyComesBackFromItsRecord) {
         for (size_t i = 0; i < extensions.size(); ++i) {
             if (state.extensions[i].key) {
                 WriteNode(kClasses, extensions[i].name, *state.extensions[i].key);
+            }
+            if (state.extensions[i].userRecord) {
+                WriteUserRecord(extensions[i].name, *state.extensions[i].userRecord);
             }
             before.push_back(harness::DumpKey(kClasses, extensions[i].name.c_str()));
         }

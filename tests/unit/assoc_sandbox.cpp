@@ -103,6 +103,7 @@ AssociationSandbox::AssociationSandbox() {
         guards_.push_back(std::make_unique<harness::KeyGuard>(HKEY_CLASSES_ROOT, volume.c_str()));
     }
     guards_.push_back(std::make_unique<harness::KeyGuard>(HKEY_CURRENT_USER, kSettingsKey));
+    guards_.push_back(std::make_unique<harness::KeyGuard>(HKEY_LOCAL_MACHINE, kSettingsKey));
     SetTemplatesAside();
     Clear();
 }
@@ -120,6 +121,7 @@ void AssociationSandbox::Clear() const {
         harness::DeleteKeyTree(HKEY_CLASSES_ROOT, volume.c_str());
     }
     harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsKey);
+    harness::DeleteKeyTree(HKEY_LOCAL_MACHINE, kSettingsKey);
 }
 
 std::string AssociationSandbox::TemplatePath(const char* fileName) {

@@ -29,9 +29,9 @@ void PutDword(HKEY root, const std::string& key, const char* value, DWORD number
 void PutValue(HKEY root, const std::string& key, const char* value, DWORD type,
               const std::string& bytes);
 
-// Saves the archive and volume extension keys, the settings key, and sets the
-// New menu template files beside the test program aside; starts from none of
-// them and puts everything back on destruction.
+// Saves the archive and volume extension keys, the settings key, the machine's
+// records, and sets the New menu template files beside the test program aside;
+// starts from none of them and puts everything back on destruction.
 class AssociationSandbox {
   public:
     AssociationSandbox();
@@ -39,7 +39,7 @@ class AssociationSandbox {
     AssociationSandbox(const AssociationSandbox&) = delete;
     AssociationSandbox& operator=(const AssociationSandbox&) = delete;
 
-    // Deletes every extension key, volume key and the settings key.
+    // Deletes every extension key, volume key, the settings key and the records.
     void Clear() const;
     // The full path of a template file beside the test program.
     static std::string TemplatePath(const char* fileName);

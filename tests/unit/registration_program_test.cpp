@@ -17,21 +17,31 @@ namespace {
 const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vexlor.exe";
 const char kUninstallKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver";
+const char kRegisteredApplications[] = "Software\\RegisteredApplications";
 
 // Saves every key the registration writes and puts it back afterwards.
 class RegistrationSandbox {
   public:
     RegistrationSandbox() {
         const std::pair<HKEY, const char*> keys[] = {
-            {HKEY_LOCAL_MACHINE, kAppPathKey},       {HKEY_LOCAL_MACHINE, kUninstallKey},
-            {HKEY_CLASSES_ROOT, "Vexlor"},           {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
-            {HKEY_CLASSES_ROOT, "Vexlor.REV"},       {HKEY_CLASSES_ROOT, ".rev"},
+            {HKEY_LOCAL_MACHINE, kAppPathKey},
+            {HKEY_LOCAL_MACHINE, kUninstallKey},
+            {HKEY_CLASSES_ROOT, "Vexlor"},
+            {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
+            {HKEY_CLASSES_ROOT, "Vexlor.REV"},
+            {HKEY_CLASSES_ROOT, ".rev"},
+            {HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe"},
             {HKEY_CURRENT_USER, "Software\\Vexlor"},
+            {HKEY_LOCAL_MACHINE, "Software\\Vexlor"},
         };
         for (const auto& key : keys) {
             guards_.push_back(std::make_unique<harness::KeyGuard>(key.first, key.second));
             harness::DeleteKeyTree(key.first, key.second);
         }
+        // Where 64-bit Explorer reads it, whatever the bitness of this program.
+        harness::RegistryViewScope view(KEY_WOW64_64KEY);
+        guards_.push_back(
+            std::make_unique<harness::KeyGuard>(HKEY_LOCAL_MACHINE, kRegisteredApplications));
     }
 
   private:
@@ -117,8 +127,62 @@ TEST(ProgramRegistrationTest, ProgramIdentifiersAndRecoveryVolumes) {
         EXPECT_EQ(e.dump, OwnLines(harness::DumpKey(HKEY_CLASSES_ROOT, e.key)));
     }
     char recorded[kPathSize];
-    EXPECT_TRUE(GetSettingString("Setup\\.rev", "Type", recorded, "", sizeof(recorded)));
+    EXPECT_TRUE(GetRegString(HKEY_LOCAL_MACHINE, "Software\\Vexlor\\Setup\\.rev", "Type", recorded,
+                             "", sizeof(recorded)));
     EXPECT_STREQ("Other.Rev", recorded);
+}
+
+// Windows lists Vexlor among the programs that open each archive type, in
+// "Open with" and in its page of default programs, whichever types are ticked.
+TEST(ProgramRegistrationTest, VexlorIsListedForEveryArchiveType) {
+    RegistrationSandbox sandbox;
+    {
+        harness::RegistryViewScope view(KEY_WOW64_64KEY);
+        harness::DeleteKeyTree(HKEY_LOCAL_MACHINE, kRegisteredApplications);
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRegisteredApplications, 0, nullptr, 0,
+                                  KEY_WRITE | KEY_WOW64_64KEY, nullptr, &key, nullptr));
+        RegSetValueExA(key, "Other", 0, REG_SZ, reinterpret_cast<const BYTE*>("Software\\O"), 11);
+        RegCloseKey(key);
+    }
+    WriteProgIds();
+    const std::string command = "\"" + VexlorPath() + "\" \"%1\"";
+    // In the order in which the registry dumps list them.
+    const char* const extensions[] = {
+        ".7z",  ".ace", ".arj", ".bz",   ".bz2", ".cab", ".gz",  ".iso", ".jar", ".lha", ".lzh",
+        ".tar", ".taz", ".tbz", ".tbz2", ".tgz", ".uu",  ".uue", ".vxa", ".xxe", ".z",   ".zip"};
+    std::vector<std::pair<std::string, std::string>> supported;
+    std::vector<std::pair<std::string, std::string>> associations;
+    for (const char* extension : extensions) {
+        supported.push_back({extension, ""});
+        associations.push_back(
+            {extension, extension == std::string(".zip") ? "Vexlor.ZIP" : "Vexlor"});
+    }
+    const std::string name = Message(MSG_DISPLAY_NAME);
+    EXPECT_EQ(Entry({{"", name}, {"FriendlyAppName", name}}),
+              OwnLines(harness::DumpKey(HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe")));
+    EXPECT_EQ(
+        Entry({{"", command}}),
+        harness::DumpKey(HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe\\shell\\open\\command"));
+    EXPECT_EQ(Entry(supported),
+              harness::DumpKey(HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe\\SupportedTypes"));
+    EXPECT_EQ(
+        Entry({{"ApplicationDescription", Message(MSG_SHORTCUT_DESCRIPTION)},
+               {"ApplicationName", name}}),
+        OwnLines(harness::DumpKey(HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe\\Capabilities")));
+    EXPECT_EQ(Entry(associations),
+              harness::DumpKey(HKEY_CLASSES_ROOT,
+                               "Applications\\Vexlor.exe\\Capabilities\\FileAssociations"));
+    harness::RegistryViewScope view(KEY_WOW64_64KEY);
+    EXPECT_EQ(Entry({{"Other", "Software\\O"},
+                     {"Vexlor", "Software\\Classes\\Applications\\Vexlor.exe\\Capabilities"}}),
+              harness::DumpKey(HKEY_LOCAL_MACHINE, kRegisteredApplications));
+
+    // Only Vexlor's own value goes: another program's, and the key, stay.
+    RemoveCapabilities();
+    EXPECT_EQ(Entry({{"Other", "Software\\O"}}),
+              harness::DumpKey(HKEY_LOCAL_MACHINE, kRegisteredApplications));
 }
 
 // The uninstall hands ".rev" back from its record, and never touches one that

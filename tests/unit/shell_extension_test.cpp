@@ -51,13 +51,22 @@ SetupOptions WithShellExtension(bool on) {
     return options;
 }
 
-// The value's text, or "<missing>".
-std::string ReadValue(HKEY root, const char* key, const char* value) {
-    char buffer[kPathSize];
-    if (!GetRegString(root, key, value, buffer, "", sizeof(buffer))) {
+// The value's text, or "<missing>", read in that view of the registry; a key of
+// HKEY_CLASSES_ROOT is read among the machine's classes.
+std::string ReadValue(HKEY root, const char* key, const char* value, REGSAM view = 0) {
+    const bool classes = root == HKEY_CLASSES_ROOT;
+    const std::string path = classes ? std::string("Software\\Classes\\") + key : key;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(classes ? HKEY_LOCAL_MACHINE : root, path.c_str(), 0, KEY_QUERY_VALUE | view,
+                      &handle) != ERROR_SUCCESS) {
         return "<missing>";
     }
-    return buffer;
+    char buffer[kPathSize];
+    DWORD size = sizeof(buffer);
+    LONG result =
+        RegQueryValueExA(handle, value, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(handle);
+    return result == ERROR_SUCCESS ? std::string(buffer) : "<missing>";
 }
 
 // Beside this test program, which stands for the installation.
@@ -90,12 +99,24 @@ std::string DumpGuardedKeys() {
     return dump;
 }
 
+// The two views of 64-bit Windows' registry, and the test program's own.
+const REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY, 0};
+
+// The class registration as a program of that view sees it.
+std::string ClassInView(REGSAM view) {
+    harness::RegistryViewScope scope(view);
+    return harness::DumpKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\" CLSID_TEXT);
+}
+
 class ShellExtensionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DeleteFileA(LibraryPath().c_str());
-        for (const GuardedKey& guarded : kGuardedKeys) {
-            guards_.push_back(std::make_unique<harness::KeyGuard>(guarded.root, guarded.key));
+        for (REGSAM view : kViews) {
+            harness::RegistryViewScope scope(view);
+            for (const GuardedKey& guarded : kGuardedKeys) {
+                guards_.push_back(std::make_unique<harness::KeyGuard>(guarded.root, guarded.key));
+            }
         }
     }
     void TearDown() override { DeleteFileA(LibraryPath().c_str()); }
@@ -108,17 +129,28 @@ class ShellExtensionTest : public ::testing::Test {
         CloseHandle(file);
     }
 
-    void ExpectHandlersWritten() {
+    // The headers of a library built for that machine, as far as they are read.
+    void PlaceLibraryFor(WORD machine) {
+        std::string image(0x40 + 24, '\0');
+        image[0] = 'M', image[1] = 'Z';
+        image[0x3C] = 0x40;
+        image.replace(0x40, 4, std::string("PE\0\0", 4));
+        image[0x44] = static_cast<char>(machine & 0xFF);
+        image[0x45] = static_cast<char>(machine >> 8);
+        ASSERT_TRUE(harness::WriteFileBytes(LibraryPath(), image));
+    }
+
+    void ExpectHandlersWritten(REGSAM view = 0) {
         for (const ExpectedEntry& entry : kHandlerKeys) {
             SCOPED_TRACE(entry.key);
-            EXPECT_EQ(entry.data, ReadValue(HKEY_CLASSES_ROOT, entry.key, ""));
+            EXPECT_EQ(entry.data, ReadValue(HKEY_CLASSES_ROOT, entry.key, "", view));
         }
         for (const ExpectedEntry& entry : kSystemClassKeys) {
             SCOPED_TRACE(entry.key);
-            EXPECT_EQ(entry.data, ReadValue(HKEY_CLASSES_ROOT, entry.key, ""));
+            EXPECT_EQ(entry.data, ReadValue(HKEY_CLASSES_ROOT, entry.key, "", view));
         }
         EXPECT_EQ("Vexlor shell extension",
-                  ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
+                  ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT, view));
     }
 
     std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
@@ -160,6 +192,60 @@ TEST_F(ShellExtensionTest, OffAfterOnRemovesEveryEntry) {
         EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, entry.key));
     }
     EXPECT_EQ("<missing>", ReadValue(HKEY_LOCAL_MACHINE, kApprovalKey, CLSID_TEXT));
+}
+
+// Explorer of each bitness looks for its extensions in its own view of the
+// registry and loads only a library of its own bitness: the class goes into
+// the view of the library's machine, whichever edition writes it.
+TEST_F(ShellExtensionTest, LibraryIsRegisteredInTheViewOfItsMachine) {
+    if (harness::CurrentFamily() == harness::Family::Win9x) {
+        GTEST_SKIP() << "the 9x family has one view of the registry";
+    }
+    struct Case {
+        const char* name;
+        WORD machine;
+        REGSAM view;
+        REGSAM otherView;
+    };
+    const Case cases[] = {
+        {"64-bit library", IMAGE_FILE_MACHINE_AMD64, KEY_WOW64_64KEY, KEY_WOW64_32KEY},
+        {"32-bit library", IMAGE_FILE_MACHINE_I386, KEY_WOW64_32KEY, KEY_WOW64_64KEY},
+    };
+    const std::string expected =
+        "[]\n\"\" = REG_SZ: " + harness::Hex("Vexlor" + std::string(1, '\0')) +
+        "\n[InProcServer32]\n\"\" = REG_SZ: " + harness::Hex(LibraryPath() + '\0') +
+        "\n\"ThreadingModel\" = REG_SZ: " + harness::Hex("Apartment" + std::string(1, '\0')) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceLibraryFor(c.machine);
+        ApplyShellExtension(WithShellExtension(true));
+        EXPECT_EQ(expected, ClassInView(c.view));
+        EXPECT_EQ("", ClassInView(c.otherView));
+        ExpectHandlersWritten(c.view);
+        ApplyShellExtension(WithShellExtension(false));
+    }
+}
+
+// Whichever view an earlier setup wrote, the class goes from both.
+TEST_F(ShellExtensionTest, OffRemovesTheClassFromBothViews) {
+    if (harness::CurrentFamily() == harness::Family::Win9x) {
+        GTEST_SKIP() << "the 9x family has one view of the registry";
+    }
+    PlaceLibraryFor(IMAGE_FILE_MACHINE_I386);
+    ApplyShellExtension(WithShellExtension(true));
+    PlaceLibraryFor(IMAGE_FILE_MACHINE_AMD64);
+    ApplyShellExtension(WithShellExtension(true));
+    ASSERT_NE("", ClassInView(KEY_WOW64_32KEY));
+    ASSERT_NE("", ClassInView(KEY_WOW64_64KEY));
+
+    ApplyShellExtension(WithShellExtension(false));
+
+    EXPECT_EQ("", ClassInView(KEY_WOW64_32KEY));
+    EXPECT_EQ("", ClassInView(KEY_WOW64_64KEY));
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        harness::RegistryViewScope scope(view);
+        EXPECT_EQ("", harness::DumpKey(HKEY_CLASSES_ROOT, kHandlerKeys[0].key)) << view;
+    }
 }
 
 TEST_F(ShellExtensionTest, OffKeepsWhatAnotherProgramPutIntoAHandlerKey) {
