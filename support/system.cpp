@@ -55,18 +55,19 @@ int WinNtMajorVersion() {
 }
 
 bool RunsOn64BitWindows() {
-    if (WinNtMajorVersion() == 0) {
+    // From XP on, for programs of either bitness; older systems are 32-bit alone.
+    typedef void(WINAPI NativeSystemInfoFunction)(SYSTEM_INFO*);
+    auto nativeSystemInfo = reinterpret_cast<NativeSystemInfoFunction*>(
+        FindFunction(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo"));
+    if (WinNtMajorVersion() == 0 || nativeSystemInfo == nullptr) {
         return false;
     }
-    if (sizeof(void*) == 8) {
-        return true;
-    }
-    // From XP with its second service pack on; older systems are 32-bit alone.
-    typedef BOOL(WINAPI IsWow64ProcessFunction)(HANDLE, BOOL*);
-    auto isWow64 = reinterpret_cast<IsWow64ProcessFunction*>(
-        FindFunction(GetModuleHandleA("kernel32.dll"), "IsWow64Process"));
-    BOOL wow64 = FALSE;
-    return isWow64 != nullptr && isWow64(GetCurrentProcess(), &wow64) && wow64;
+    SYSTEM_INFO system = {};
+    nativeSystemInfo(&system);
+    const WORD architecture = system.wProcessorArchitecture;
+    return architecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+           architecture == PROCESSOR_ARCHITECTURE_ARM64 ||
+           architecture == PROCESSOR_ARCHITECTURE_IA64;
 }
 
 bool GetProgramPath(char* path, int size) {
