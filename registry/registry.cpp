@@ -323,13 +323,16 @@ void DeleteRegKeyIfEmpty(HKEY root, const char* keyPath) {
     }
 }
 
-void DeleteRegValueWithKey(HKEY root, const char* keyPath, const char* valueName) {
+void DeleteRegValueAndEmptyKey(HKEY root, const char* keyPath, const char* valueName) {
     DWORD subkeys = 0;
     DWORD values = 0;
     DWORD stored = 0;
+    if (!CountRegKeyContents(root, keyPath, &subkeys, &values)) {
+        return;
+    }
     // Without a buffer the query only says whether the value is there.
-    if (QueryValue(root, keyPath, valueName, nullptr, 0, &stored) &&
-        CountRegKeyContents(root, keyPath, &subkeys, &values) && subkeys == 0 && values == 1) {
+    const DWORD own = QueryValue(root, keyPath, valueName, nullptr, 0, &stored) ? 1 : 0;
+    if (subkeys == 0 && values == own) {
         DeleteRegKey(root, keyPath);
     } else {
         DeleteRegValue(root, keyPath, valueName);

@@ -67,9 +67,10 @@ DWORD GetRegDword(HKEY root, const char* keyPath, const char* valueName, DWORD d
 // missing or the value does not fit.
 DWORD GetRegBinary(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD size);
 void DeleteRegValue(HKEY root, const char* keyPath, const char* valueName);
-// Deletes the value, and with it the key when the value is all the key holds:
-// in one change, so that a run cut off never leaves the key behind empty.
-void DeleteRegValueWithKey(HKEY root, const char* keyPath, const char* valueName);
+// Deletes the value, and the key when nothing else is left in it: in one change
+// when the value is all the key holds, so that a run cut off never leaves the
+// key behind empty, and a key that a run cut off left empty goes too.
+void DeleteRegValueAndEmptyKey(HKEY root, const char* keyPath, const char* valueName);
 void DeleteRegKey(HKEY root, const char* keyPath);
 void DeleteRegTree(HKEY root, const char* keyPath);
 // The numbers of subkeys and values that the key holds; false when it cannot be read.

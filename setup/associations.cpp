@@ -392,7 +392,7 @@ void OfferToOpen(const char* extension, const char* progId) {
 void StopOfferingToOpen(const char* extension, const char* progId) {
     char key[kKeyNameSize];
     if (FormatOpenWithKey(extension, key)) {
-        DeleteRegValueWithKey(kMachineClasses, key, progId);
+        DeleteRegValueAndEmptyKey(kMachineClasses, key, progId);
     }
 }
 
@@ -440,8 +440,7 @@ void RemoveExtension(const ExtensionKeys& keys, int row) {
     if (row >= 0 && row < kNewMenuRowCount) {
         RemoveOwnNewMenuEntry(keys, row);
     }
-    DeleteRegValueWithKey(kMachineClasses, keys.extension, "");
-    DeleteRegKeyIfEmpty(kMachineClasses, keys.extension);
+    DeleteRegValueAndEmptyKey(kMachineClasses, keys.extension, "");
 }
 
 // The default value goes back last: it decides whether the extension is still

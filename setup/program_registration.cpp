@@ -130,7 +130,7 @@ void WriteProgIds() {
 
 void RemoveCapabilities() {
     RegistryView view(RegisteredApplicationsView());
-    DeleteRegValueWithKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, kRegisteredAppName);
+    DeleteRegValueAndEmptyKey(HKEY_LOCAL_MACHINE, kRegisteredApplicationsKey, kRegisteredAppName);
 }
 
 // Explorer keeps the icons, names and handlers of the classes it has seen:

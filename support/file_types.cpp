@@ -10,12 +10,12 @@
 namespace {
 
 // Types of programs, scripts, shortcuts and registry files, which Windows runs
-// or applies when they are opened, whether or not the system knows to say so.
-const char* const kRunningTypes[] = {
-    "exefile", "batfile", "cmdfile", "comfile", "piffile",     "scrfile",       "lnkfile",
-    "regfile", "htafile", "vbsfile", "vbefile", "jsfile",      "jsefile",       "wsffile",
-    "wshfile", "mscfile", "cplfile", "inffile", "Msi.Package", "scriptletfile",
-};
+// or applies when they are opened, whether or not the system knows to say so;
+// each ends with a zero, and the list with a second one.
+const char kRunningTypes[] =
+    "exefile\0batfile\0cmdfile\0comfile\0piffile\0scrfile\0lnkfile\0regfile\0htafile\0"
+    "vbsfile\0vbefile\0jsfile\0jsefile\0wsffile\0wshfile\0mscfile\0cplfile\0inffile\0"
+    "scriptletfile\0Msi.Package\0";
 
 // Outside a token of a media type: the separators of RFC 2045.
 const char kSeparators[] = "()<>@,;:\\\"/[]?=";
@@ -50,7 +50,7 @@ int TokenLength(const char* text) {
 }  // namespace
 
 bool RunsWhatItOpens(const char* progId) {
-    for (const char* type : kRunningTypes) {
+    for (const char* type = kRunningTypes; *type != '\0'; type += TextLength(type) + 1) {
         if (CompareNames(progId, type) == 0) {
             return true;
         }

@@ -51,8 +51,9 @@ std::string WordsOf(const std::string& line) {
 }
 
 const char* RootName(HKEY root) {
+    // The program names the classes by their place among the machine's keys.
     if (root == HKEY_CLASSES_ROOT) {
-        return "HKCR\\";
+        return "HKLM\\Software\\Classes\\";
     }
     return root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
 }

@@ -253,6 +253,7 @@ MachineState MachineState::Capture(const Places& places) {
     MachineState state;
     state.places_ = places;
     for (const KeyName& key : places.keys) {
+        harness::RegistryViewScope view(key.view);
         state.keys_.push_back(harness::ReadKeyTree(key.root, key.path.c_str()));
     }
     state.pending_ = ReadPendingValue();
@@ -267,6 +268,7 @@ MachineState MachineState::Capture(const Places& places) {
 void MachineState::Restore() const {
     for (size_t i = 0; i < keys_.size(); ++i) {
         const KeyName& key = places_.keys[i];
+        harness::RegistryViewScope view(key.view);
         std::optional<Node> now = harness::ReadKeyTree(key.root, key.path.c_str());
         bool same =
             now.has_value() == keys_[i].has_value() &&

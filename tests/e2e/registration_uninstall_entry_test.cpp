@@ -29,7 +29,9 @@ const std::pair<HKEY, const char*> kWrittenKeys[] = {
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
     {HKEY_CLASSES_ROOT, "Vexlor.REV"},
     {HKEY_CLASSES_ROOT, ".rev"},
+    {HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe"},
     {HKEY_CURRENT_USER, "Software\\Vexlor"},
+    {HKEY_LOCAL_MACHINE, "Software\\Vexlor"},
 };
 
 std::string Text(const std::string& text) {
@@ -75,6 +77,10 @@ class UninstallEntryTest : public testing::Test {
         for (const auto& key : kWrittenKeys) {
             guards_.push_back(std::make_unique<harness::KeyGuard>(key.first, key.second));
         }
+        // Where 64-bit Explorer reads it, whatever the bitness of this program.
+        harness::RegistryViewScope view(KEY_WOW64_64KEY);
+        guards_.push_back(std::make_unique<harness::KeyGuard>(HKEY_LOCAL_MACHINE,
+                                                              "Software\\RegisteredApplications"));
     }
 
     void StartClean() {

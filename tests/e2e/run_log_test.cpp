@@ -99,9 +99,9 @@ std::string Dump(const Log& log) {
     return text;
 }
 
-// The keys and values of a registry state: "HKCR\.zip\ShellNew" and
-// "HKCR\.zip\ShellNew [Data]" ("(default)" for the unnamed value), with the
-// value's type and bytes.
+// The keys and values of a registry state, named as the log names them:
+// "HKLM\Software\Classes\.zip\ShellNew" and "HKLM\Software\Classes\.zip\ShellNew [Data]"
+// ("(default)" for the unnamed value), with the value's type and bytes.
 using RegistryState = std::map<std::string, std::string>;
 
 void AddDump(RegistryState& state, const std::string& prefix, const std::string& dump) {
@@ -126,10 +126,12 @@ void AddDump(RegistryState& state, const std::string& prefix, const std::string&
 RegistryState ReadRegistryState() {
     RegistryState state;
     for (const char* key : uninstall_test::kClassKeys) {
-        AddDump(state, std::string("HKCR\\") + key, harness::DumpKey(HKEY_CLASSES_ROOT, key));
+        AddDump(state, std::string("HKLM\\Software\\Classes\\") + key,
+                harness::DumpKey(HKEY_CLASSES_ROOT, key));
     }
     for (const uninstall_test::Key& key : uninstall_test::kOtherKeys) {
         const char* root = key.root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
+        harness::RegistryViewScope view(key.view);
         AddDump(state, root + std::string(key.path), harness::DumpKey(key.root, key.path));
     }
     return state;
@@ -223,7 +225,7 @@ void ExpectFlushedBefore(const Log& log, const std::string& commit) {
     const std::vector<std::string>& lines = log.Lines();
     const size_t committed = FirstLine(log, commit);
     ASSERT_LT(committed, lines.size()) << "no line " << commit << "\n" << Dump(log);
-    for (const char* root : {"HKCR", "HKCU", "HKLM"}) {
+    for (const char* root : {"HKCU", "HKLM"}) {
         SCOPED_TRACE(root);
         const std::string named = std::string(" ") + root + "\\";
         size_t lastChange = 0;

@@ -13,7 +13,7 @@ std::vector<KeyName> TouchedKeys() {
         keys.push_back({HKEY_CLASSES_ROOT, key});
     }
     for (const Key& key : kOtherKeys) {
-        keys.push_back({key.root, key.path});
+        keys.push_back({key.root, key.path, key.view});
     }
     for (const char* owner : kHandlerOwners) {
         keys.push_back({HKEY_CLASSES_ROOT, owner});
@@ -29,6 +29,7 @@ std::vector<KeyName> TouchedKeys() {
 std::vector<std::unique_ptr<harness::KeyGuard>> GuardTouchedKeys() {
     std::vector<std::unique_ptr<harness::KeyGuard>> guards;
     for (const KeyName& key : TouchedKeys()) {
+        harness::RegistryViewScope view(key.view);
         guards.emplace_back(new harness::KeyGuard(key.root, key.path.c_str()));
     }
     return guards;

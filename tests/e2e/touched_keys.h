@@ -14,9 +14,11 @@
 
 namespace uninstall_test {
 
+// A key in a view of the registry of 64-bit Windows (0: the test program's own).
 struct Key {
     HKEY root;
     const char* path;
+    REGSAM view = 0;
 };
 
 // Every key that setup writes or takes over, with its subkeys.
@@ -47,6 +49,7 @@ inline const char* const kClassKeys[] = {
     "Vexlor",
     "Vexlor.ZIP",
     "Vexlor.REV",
+    "Applications\\Vexlor.exe",
     // The shell extension's class and its handler of program files.
     "CLSID\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
     "exefile\\shellex\\PropertySheetHandlers\\{3C9E5A10-7F2B-4D61-A0C4-58E2D7B91F36}",
@@ -59,6 +62,10 @@ inline const Key kOtherKeys[] = {
      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vexlor archiver"},
     {HKEY_LOCAL_MACHINE,
      "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved"},
+    // The records of the extensions' previous owners.
+    {HKEY_LOCAL_MACHINE, "Software\\Vexlor"},
+    // Where 64-bit Explorer finds the programs that open files.
+    {HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications", KEY_WOW64_64KEY},
 };
 // The system classes under which the shell extension hooks in by keys named "Vexlor".
 inline const char* const kHandlerOwners[] = {"*", "Folder", "Drive", "Directory"};
@@ -69,6 +76,7 @@ inline const char* const kOtherProgramsKeys[] = {".zip", ".cab", ".7z", ".v05", 
 struct KeyName {
     HKEY root;
     std::string path;
+    REGSAM view = 0;
 };
 
 // Every key tree that setup and uninstall may touch, the 100 volume extensions

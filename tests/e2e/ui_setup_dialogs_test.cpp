@@ -54,6 +54,8 @@ const KeyName kSetupKeys[] = {
     {HKEY_CLASSES_ROOT, "Vexlor.ZIP"},
     {HKEY_CLASSES_ROOT, "Vexlor.REV"},
     {HKEY_CLASSES_ROOT, ".rev"},
+    {HKEY_CLASSES_ROOT, "Applications\\Vexlor.exe"},
+    {HKEY_LOCAL_MACHINE, "Software\\Vexlor"},
     {HKEY_CLASSES_ROOT, kServerClassKey},
     // The shell extension's hooks under the system classes are emptied, never deleted.
     {HKEY_CLASSES_ROOT, "*\\shellex"},
@@ -79,6 +81,10 @@ class CleanRegistry {
         for (const KeyName& key : kSetupKeys) {
             guards_.emplace_back(new harness::KeyGuard(key.root, key.path));
         }
+        // Where 64-bit Explorer reads it, whatever the bitness of this program.
+        harness::RegistryViewScope view(KEY_WOW64_64KEY);
+        guards_.emplace_back(
+            new harness::KeyGuard(HKEY_LOCAL_MACHINE, "Software\\RegisteredApplications"));
         harness::DeleteKeyTree(HKEY_CURRENT_USER, kSettingsPath);
         harness::DeleteKeyTree(HKEY_CLASSES_ROOT, ".iso");
     }

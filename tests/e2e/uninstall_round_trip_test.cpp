@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "setup/associations.h"
-#include "setup/program_registration.h"
+#include "setup/apply_setup.h"
 #include "setup/setup_options.h"
-#include "setup/shell_extension.h"
-#include "setup/shortcuts.h"
 #include "support/text.h"
 
 namespace {
@@ -67,6 +64,7 @@ std::string RegistryState() {
         }
     }
     for (const Key& key : kOtherKeys) {
+        harness::RegistryViewScope view(key.view);
         state += std::string(key.path) + "\n" + harness::DumpKey(key.root, key.path);
     }
     return state;
@@ -116,11 +114,12 @@ void ExpectNothingNamedAfterVexlor() {
             EXPECT_EQ("", harness::DumpKey(HKEY_CLASSES_ROOT, handler.c_str())) << handler;
         }
     }
-    for (const char* progId : {"Vexlor", "Vexlor.ZIP", "Vexlor.REV"}) {
+    for (const char* progId : {"Vexlor", "Vexlor.ZIP", "Vexlor.REV", "Applications\\Vexlor.exe"}) {
         EXPECT_EQ("", harness::DumpKey(HKEY_CLASSES_ROOT, progId)) << progId;
     }
     for (const Key& key : kOtherKeys) {
         if (strstr(key.path, "Approved") == nullptr) {
+            harness::RegistryViewScope view(key.view);
             EXPECT_EQ("", harness::DumpKey(key.root, key.path)) << key.path;
         }
     }
@@ -139,12 +138,7 @@ void SetUpEverything(const Installation& installation) {
     SetCurrentDirectoryA(installation.Folder().c_str());
     char programGroup[kPathSize] = "";
     SaveSetupOptions(options);
-    WriteAppPath();
-    ApplyShellExtension(options);
-    ApplyAssociations(options);
-    WriteProgIds();
-    ApplyShortcuts(options, programGroup);
-    WriteUninstallEntry();
+    ApplySetup(options, programGroup);
     SetCurrentDirectoryA(previous);
 }
 
@@ -184,15 +178,38 @@ TEST(UninstallRoundTripTest, SetupThenUninstallRestoresTheSystem) {
 
 const DWORD kSetupLimit = 60000;
 
+// Each user's own choice of a program for a type, which Windows keeps with a
+// hash that no program may write.
+const char kUserChoiceKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.zip";
+
+void PlantUserChoice() {
+    harness::DeleteKeyTree(HKEY_CURRENT_USER, kUserChoiceKey);
+    const std::string key = std::string(kUserChoiceKey) + "\\UserChoice";
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0,
+                                             KEY_WRITE, nullptr, &handle, nullptr));
+    RegSetValueExA(handle, "ProgId", 0, REG_SZ, reinterpret_cast<const BYTE*>("OtherZip.Archive"),
+                   17);
+    RegSetValueExA(handle, "Hash", 0, REG_SZ, reinterpret_cast<const BYTE*>("q1w2e3r4t5Y="), 13);
+    RegCloseKey(handle);
+}
+
 // The real program sets up with every choice and removes itself again; other
-// programs' entries and the user's own file in the program group survive both.
+// programs' entries, the user's own choice of a program for ZIP archives and
+// the user's own file in the program group survive both. The uninstall runs
+// from a profile without the settings key, as another administrator's would:
+// the records of the previous owners are the machine's.
 TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     auto guards = GuardTouchedKeys();
+    harness::KeyGuard userChoice(HKEY_CURRENT_USER, kUserChoiceKey);
     for (const char* key : kOtherProgramsKeys) {
         harness::DeleteKeyTree(HKEY_CLASSES_ROOT, key);
     }
     GiveKeysToOtherPrograms();
+    PlantUserChoice();
     const std::string before = OtherProgramsState();
+    const std::string choice = harness::DumpKey(HKEY_CURRENT_USER, kUserChoiceKey);
 
     Installation installation(std::string("other owners ") +
                               harness::FamilyName(harness::CurrentFamily()));
@@ -217,12 +234,15 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     ASSERT_TRUE(harness::PathExists(group + "\\Vexlor.lnk"));
     const std::string notes = group + "\\my notes.txt";
     ASSERT_TRUE(harness::WriteFileBytes(notes, "the user's own"));
+    EXPECT_EQ(choice, harness::DumpKey(HKEY_CURRENT_USER, kUserChoiceKey));
+    harness::DeleteKeyTree(HKEY_CURRENT_USER, "Software\\Vexlor");
 
     Outcome uninstall = RunProgram(installation, "/s");
     EXPECT_TRUE(uninstall.ended);
     EXPECT_TRUE(uninstall.boxes.empty());
 
     EXPECT_EQ(before, OtherProgramsState());
+    EXPECT_EQ(choice, harness::DumpKey(HKEY_CURRENT_USER, kUserChoiceKey));
     EXPECT_EQ("the user's own", harness::ReadFileBytes(notes));
     EXPECT_FALSE(harness::PathExists(group + "\\Vexlor.lnk"));
     ExpectNothingNamedAfterVexlor();
@@ -230,6 +250,64 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
         EXPECT_TRUE(uninstall_test::WaitForScript(place));
     }
     harness::RemoveTree(group);
+}
+
+// Extensions that an earlier version took over, with their records in the
+// settings of whoever ran its setup: the uninstall hands them back as checked,
+// so that no record the user's programs changed makes an archive a program.
+TEST(UninstallRoundTripTest, AnEarlierVersionsRecordsAreCheckedFirst) {
+    auto guards = GuardTouchedKeys();
+    const struct {
+        const char* extension;
+        const char* type;
+        const char* content;
+        const char* owner;
+        const char* contentType;
+    } cases[] = {
+        {".arj", "exefile", "application/x-arj", "", "application/x-arj"},
+        {".lzh", "Other.Lzh", "text/html; x", "Other.Lzh", ""},
+        {".ace", "regfile", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SetDefault(c.extension, "Vexlor");
+        const std::string record = std::string("Software\\Vexlor\\Setup\\") + c.extension;
+        HKEY handle = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, record.c_str(), 0, nullptr, 0,
+                                                 KEY_WRITE, nullptr, &handle, nullptr));
+        const DWORD exist = 1;
+        RegSetValueExA(handle, "Exist", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&exist),
+                       sizeof(exist));
+        RegSetValueExA(handle, "Type", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.type),
+                       static_cast<DWORD>(strlen(c.type) + 1));
+        RegSetValueExA(handle, "Content", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.content),
+                       static_cast<DWORD>(strlen(c.content) + 1));
+        RegCloseKey(handle);
+    }
+    Installation installation(std::string("earlier records ") +
+                              harness::FamilyName(harness::CurrentFamily()));
+    ScriptPlace place(installation, harness::CurrentFamily() == harness::Family::Nt);
+    installation.WriteList({"uninstall.exe"});
+
+    Outcome uninstall = RunProgram(installation, "/s");
+    EXPECT_TRUE(uninstall.ended);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        EXPECT_EQ(c.owner, Default(c.extension));
+        char contentType[256] = "";
+        DWORD size = sizeof(contentType);
+        HKEY handle = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, c.extension, 0, KEY_QUERY_VALUE, &handle) ==
+            ERROR_SUCCESS) {
+            RegQueryValueExA(handle, "Content Type", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(contentType), &size);
+            RegCloseKey(handle);
+        }
+        EXPECT_STREQ(c.contentType, contentType);
+    }
+    if (harness::CurrentFamily() == harness::Family::Nt) {
+        EXPECT_TRUE(uninstall_test::WaitForScript(place));
+    }
 }
 
 }  // namespace

@@ -545,7 +545,7 @@ TEST(AssociationsTest, AnEmptyKeyIsVexlorsOnlyBesideARecordOfNoKey) {
         {"volume, record of no key", ".v07", nullptr, 0, true},
         {"record of a key", ".gz", nullptr, 1, false},
         {"no record", ".v07", nullptr, -1, false},
-        {"key holding a subkey", ".gz", "OpenWithProgids", 0, false},
+        {"key holding a subkey", ".gz", "Other.Sub", 0, false},
     };
     AssociationSandbox sandbox;
     for (RecordPlace place : kRecordPlaces) {

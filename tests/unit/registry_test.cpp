@@ -401,4 +401,45 @@ TEST_F(RegistryTest, DeleteRegKeyIfEmptyKeepsKeysThatHoldAnything) {
     DeleteRegKeyIfEmpty(HKEY_LOCAL_MACHINE, "Software\\Vexlor Tests\\Missing");
 }
 
+// The value goes, and its key with it when nothing else is left, and an empty
+// key that a run cut off left goes too.
+TEST_F(RegistryTest, DeleteRegValueAndEmptyKeyTakesTheKeyWhenNothingElseIsLeft) {
+    struct Case {
+        const char* name;
+        bool own;            // the value to delete is there
+        const char* other;   // another value, or nullptr
+        const char* subkey;  // nullptr: none
+        bool keyDeleted;
+    };
+    const Case cases[] = {
+        {"the value alone", true, nullptr, nullptr, true},
+        {"an empty key", false, nullptr, nullptr, true},
+        {"beside another value", true, "Other", nullptr, false},
+        {"beside a subkey", true, nullptr, "Sub", false},
+        {"another value alone", false, "Other", nullptr, false},
+    };
+    const std::string key = std::string(kSandbox) + "\\OpenWithProgids";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::DeleteKeyTree(HKEY_LOCAL_MACHINE, key.c_str());
+        CreateRegKey(HKEY_LOCAL_MACHINE, key.c_str());
+        if (c.own) {
+            SetRegName(HKEY_LOCAL_MACHINE, key.c_str(), "Vexlor");
+        }
+        if (c.other != nullptr) {
+            PutString(HKEY_LOCAL_MACHINE, key, c.other, "");
+        }
+        if (c.subkey != nullptr) {
+            CreateRegKey(HKEY_LOCAL_MACHINE, (key + "\\" + c.subkey).c_str());
+        }
+        DeleteRegValueAndEmptyKey(HKEY_LOCAL_MACHINE, key.c_str(), "Vexlor");
+        EXPECT_EQ(!c.keyDeleted, KeyPresent(HKEY_LOCAL_MACHINE, key));
+        EXPECT_FALSE(ValuePresent(HKEY_LOCAL_MACHINE, key, "Vexlor"));
+        if (c.other != nullptr) {
+            EXPECT_TRUE(ValuePresent(HKEY_LOCAL_MACHINE, key, c.other));
+        }
+    }
+    DeleteRegValueAndEmptyKey(HKEY_LOCAL_MACHINE, "Software\\Vexlor Tests\\Missing", "Vexlor");
+}
+
 }  // namespace
