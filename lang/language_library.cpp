@@ -7,6 +7,27 @@
 HINSTANCE ResourceModule = nullptr;
 HINSTANCE ProgramInstance = nullptr;
 
+namespace {
+
+// From Vista on the file is also kept from being changed while it is mapped, and mapped as
+// an image, which the resource functions read as the loader would.
+const int kFirstExclusiveDataVersion = 6;
+
+// The 9x family's USER takes resources only from a module loaded as code; it has
+// no rights to protect either.
+HMODULE LoadLanguageLibrary(const char* path) {
+    int ntMajor = WinNtMajorVersion();
+    if (ntMajor == 0) {
+        return LoadLibraryA(path);
+    }
+    DWORD asData = ntMajor >= kFirstExclusiveDataVersion
+                       ? LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE
+                       : LOAD_LIBRARY_AS_DATAFILE;
+    return LoadLibraryExA(path, nullptr, asData);
+}
+
+}  // namespace
+
 ExtResource::~ExtResource() {
     Free();
 }
@@ -22,7 +43,7 @@ void ExtResource::Load(HINSTANCE instance, const char* path) {
         // By its full path only: the system's search path is never used.
         if (CopyText(name, static_cast<int>(sizeof(libraryPath) - (name - libraryPath)),
                      "vxalng.dll")) {
-            library = LoadLibraryA(libraryPath);
+            library = LoadLanguageLibrary(libraryPath);
         }
     }
     Loaded = library != nullptr;

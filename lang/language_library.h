@@ -1,11 +1,15 @@
 // The optional language library "vxalng.dll" beside the program: when it loads,
 // dialogs, the icon and message strings come from it instead of the program.
+// On the NT family it is read as data, so that none of its code runs with the
+// program's rights.
 #ifndef VEXLOR_LANG_LANGUAGE_LIBRARY_H
 #define VEXLOR_LANG_LANGUAGE_LIBRARY_H
 
 #include <windows.h>
 
 // The module resources are loaded from: the library while it is loaded, else the program.
+// Loaded as data, its handle serves the resource functions and dialogs alone, never
+// GetModuleFileNameA or GetProcAddress.
 extern HINSTANCE ResourceModule;
 // The program's own instance.
 extern HINSTANCE ProgramInstance;

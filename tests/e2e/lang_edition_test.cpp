@@ -5,6 +5,7 @@
 #include "harness/harness.h"
 #include "resources/resource_ids.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -91,6 +92,49 @@ TEST(EnglishEditionTest, RtlVariantLaysTheSetupDialogOutRightToLeft) {
     EXPECT_NE(0, GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
     harness::PressKey(dialog, VK_ESCAPE);
     EXPECT_TRUE(program.WaitForExit(kRunLimit).has_value());
+}
+
+// The planted language library carries the English library's resources and a DllMain that
+// leaves "vxalng.loaded" beside it. On the NT family the program reads the library as data:
+// its texts and dialogs serve as before, and none of its code runs. The 9x family
+// still loads it as code, as it always did (its USER takes resources from nothing else, and
+// it has no rights to guard), so the mark is expected there.
+TEST(LanguageLibraryTest, ServesItsResourcesWithoutRunningItsCode) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        std::function<void(const Program&, const Installation&)> look;
+    };
+    const Case cases[] = {
+        {"a message", "/warning",
+         [](const Program& program, const Installation& installation) {
+             HWND box = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
+             ASSERT_NE(nullptr, box);
+             EXPECT_EQ("Uninstall Vexlor", harness::Text(box));
+             EXPECT_EQ(EnglishNotice(installation.ProgramPath()), harness::MessageBoxText(box));
+             harness::Answer(box, IDOK);
+         }},
+        {"the setup dialog", "/setup",
+         [](const Program& program, const Installation&) {
+             HWND dialog = harness::WaitForWindow(program.Id(), kDialogClass, kRunLimit);
+             ASSERT_NE(nullptr, dialog);
+             EXPECT_EQ("Vexlor Setup", harness::Text(dialog));
+             harness::PressKey(dialog, VK_ESCAPE);
+         }},
+    };
+    const bool codeRuns = harness::CurrentFamily() == harness::Family::Win9x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::HelpEngine help;
+        Installation installation(InstallationName("planted library"));
+        ASSERT_TRUE(installation.WriteFile(
+            "vxalng.dll",
+            harness::ReadFileBytes(harness::FixtureFolder() + "\\planted-language\\vxalng.dll")));
+        Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+        c.look(program, installation);
+        EXPECT_TRUE(program.WaitForExit(kRunLimit).has_value()) << "the program did not end";
+        EXPECT_EQ(codeRuns, installation.Exists("vxalng.loaded"));
+    }
 }
 
 // A language library without the setup dialog: the setup cannot be shown and counts as
