@@ -3,27 +3,19 @@
 namespace {
 
 const unsigned int kPolynomial = 0xEDB88320u;
-unsigned int CrcTable[256];
-
-void BuildCrcTable() {
-    for (unsigned int value = 0; value < 256; ++value) {
-        unsigned int entry = value;
-        for (int bit = 0; bit < 8; ++bit) {
-            entry = (entry & 1) != 0 ? (entry >> 1) ^ kPolynomial : entry >> 1;
-        }
-        CrcTable[value] = entry;
-    }
-}
+const int kBitsPerByte = 8;
 
 }  // namespace
 
+// Bit by bit, without a table: the keys are taken of some hundred short texts, and a table
+// built on first use would be built by whichever of the program's two threads translated first.
 unsigned int Crc32(unsigned int crc, const void* data, unsigned int length) {
-    if (CrcTable[1] == 0) {
-        BuildCrcTable();
-    }
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     for (unsigned int i = 0; i < length; ++i) {
-        crc = CrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+        crc ^= bytes[i];
+        for (int bit = 0; bit < kBitsPerByte; ++bit) {
+            crc = (crc & 1) != 0 ? (crc >> 1) ^ kPolynomial : crc >> 1;
+        }
     }
     return crc;
 }
