@@ -140,7 +140,7 @@ bool GetDialogScale(const char* dialogName, int& horizontal, int& vertical) {
 }
 
 void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* dialogName,
-                    bool isPage) {
+                    bool isPage, const ResourceBytes* dialogTemplate) {
     int horizontal = kUnscaled;
     int vertical = kUnscaled;
     bool scaling = GetDialogScale(language, dialogName, horizontal, vertical);
@@ -158,8 +158,12 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
     // The keys come from the template the dialog was made from: a dialog that the
     // language library lacks comes from the program.
     DialogKeyTexts keys;
-    HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
-    OpenDialogKeyTexts(keys, module != nullptr ? module : ResourceModule, dialogName, dialog);
+    if (dialogTemplate != nullptr) {
+        OpenDialogKeyTexts(keys, dialogTemplate, dialog);
+    } else {
+        HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+        OpenDialogKeyTexts(keys, module != nullptr ? module : ResourceModule, dialogName, dialog);
+    }
     if (!isPage) {
         TranslateWindowText(language, dialog, dialogName, keys, true);
     }
@@ -179,6 +183,7 @@ void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* 
     }
 }
 
-void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage) {
-    LocalizeDialog(Language, dialog, dialogName, isPage);
+void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage,
+                    const ResourceBytes* dialogTemplate) {
+    LocalizeDialog(Language, dialog, dialogName, isPage, dialogTemplate);
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class LanguageResources;
+struct ResourceBytes;
 
 // A child is scaled within this many direct children of a dialog; the rest are left alone.
 const int kMaxLocalizedChildren = 512;
@@ -47,10 +48,13 @@ bool GetDialogScale(const LanguageResources& language, const char* dialogName, i
 bool GetDialogScale(const char* dialogName, int& horizontal, int& vertical);
 
 // Translates the dialog's title and child texts with dialogName as context and applies the
-// size entry. The keys come from the template in the module that the dialog was made from (see
-// lang/key_text.h). A page of a property sheet (isPage) keeps its own size and title.
+// size entry. The keys come from the template that the dialog was made from (see
+// lang/key_text.h): dialogTemplate for one made from a template in memory, else the template
+// of that name in the module that the dialog was made from. A page of a property sheet
+// (isPage) keeps its own size and title.
 void LocalizeDialog(const LanguageResources& language, HWND dialog, const char* dialogName,
-                    bool isPage);
-void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage);
+                    bool isPage, const ResourceBytes* dialogTemplate = nullptr);
+void LocalizeDialog(HWND dialog, const char* dialogName, bool isPage,
+                    const ResourceBytes* dialogTemplate = nullptr);
 
 #endif

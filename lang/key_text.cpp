@@ -1,23 +1,13 @@
 #include "lang/key_text.h"
 
 #include "lang/dialog_localizer.h"
+#include "lang/language_library.h"
 #include "support/inline_helper.h"
 #include "support/text.h"
 
 #include <string.h>
 
 namespace {
-
-// The data of a resource and its size; null when the module has no such resource.
-const void* LockResourceData(HINSTANCE module, LPCSTR name, LPCSTR type, int& size) {
-    HRSRC found = FindResourceA(module, name, type);
-    if (found == nullptr) {
-        return nullptr;
-    }
-    HGLOBAL loaded = LoadResource(module, found);
-    size = static_cast<int>(SizeofResource(module, found));
-    return loaded != nullptr ? LockResource(loaded) : nullptr;
-}
 
 // The units are copied out: the resource data makes no promise of their alignment.
 INLINE_HELPER bool ConvertToCodePage(const ResourceText& text, UINT codePage, char* keyText,
@@ -71,22 +61,28 @@ void MakeKeyText(const ResourceText* stored, const char* ansiText, char* keyText
 
 void MakeMessageKeyText(HINSTANCE module, int id, const char* ansiText, char* keyText, int size,
                         UINT codePage) {
-    int blockSize = 0;
-    const void* block =
-        LockResourceData(module, MAKEINTRESOURCEA(id / kStringsPerBlock + 1), RT_STRING, blockSize);
+    ResourceBytes block;
     ResourceText stored;
     bool found =
-        block != nullptr && FindBlockString(block, blockSize, id % kStringsPerBlock, stored);
+        FindResourceBytes(module, MAKEINTRESOURCEA(id / kStringsPerBlock + 1), RT_STRING, block) &&
+        FindBlockString(block.data, block.size, id % kStringsPerBlock, stored);
     MakeKeyText(found ? &stored : nullptr, ansiText, keyText, size, codePage);
+}
+
+void OpenDialogKeyTexts(DialogKeyTexts& texts, const ResourceBytes* dialogTemplate, HWND dialog,
+                        UINT codePage) {
+    texts.codePage = codePage;
+    texts.matched = dialogTemplate != nullptr &&
+                    OpenDialogTemplate(dialogTemplate->data, dialogTemplate->size, texts.items,
+                                       texts.caption) &&
+                    MatchesChildren(texts.items, dialog);
 }
 
 void OpenDialogKeyTexts(DialogKeyTexts& texts, HINSTANCE module, const char* name, HWND dialog,
                         UINT codePage) {
-    texts.codePage = codePage;
-    int size = 0;
-    const void* data = LockResourceData(module, name, RT_DIALOG, size);
-    texts.matched = data != nullptr && OpenDialogTemplate(data, size, texts.items, texts.caption) &&
-                    MatchesChildren(texts.items, dialog);
+    ResourceBytes dialogTemplate;
+    bool found = FindResourceBytes(module, name, RT_DIALOG, dialogTemplate);
+    OpenDialogKeyTexts(texts, found ? &dialogTemplate : nullptr, dialog, codePage);
 }
 
 void MakeTitleKeyText(const DialogKeyTexts& texts, const char* windowText, char* keyText,

@@ -13,6 +13,8 @@
 
 #include "lang/resource_texts.h"
 
+struct ResourceBytes;
+
 // The code page of the program's own texts, in which keys are computed.
 const UINT kKeyCodePage = 936;
 
@@ -37,7 +39,11 @@ struct DialogKeyTexts {
     UINT codePage;
 };
 
-// Reads the template name of module and matches it to the dialog made from it.
+// Reads the dialog's template, null when there is none, and matches it to the dialog made
+// from it.
+void OpenDialogKeyTexts(DialogKeyTexts& texts, const ResourceBytes* dialogTemplate, HWND dialog,
+                        UINT codePage = kKeyCodePage);
+// The same with the template name of module.
 void OpenDialogKeyTexts(DialogKeyTexts& texts, HINSTANCE module, const char* name, HWND dialog,
                         UINT codePage = kKeyCodePage);
 // The key text of the dialog's title; windowText is the title as the dialog shows it.

@@ -59,7 +59,18 @@ void ExtResource::Free() {
     }
 }
 
-HINSTANCE DialogModule(const char* name) {
-    return FindResourceA(ResourceModule, name, RT_DIALOG) != nullptr ? ResourceModule
-                                                                     : ProgramInstance;
+bool FindResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type, ResourceBytes& found) {
+    HRSRC resource = FindResourceA(module, name, type);
+    if (resource == nullptr) {
+        return false;
+    }
+    HGLOBAL loaded = LoadResource(module, resource);
+    found.size = static_cast<int>(SizeofResource(module, resource));
+    found.data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    return found.data != nullptr;
+}
+
+bool FindDialogTemplate(const char* name, ResourceBytes& found) {
+    return FindResourceBytes(ResourceModule, name, RT_DIALOG, found) ||
+           FindResourceBytes(ProgramInstance, name, RT_DIALOG, found);
 }

@@ -32,8 +32,16 @@ class ExtResource {
 
 extern ExtResource LanguageLibrary;
 
-// The module that holds the dialog template of that name: the language library
-// while it is loaded and has it, else the program.
-HINSTANCE DialogModule(const char* name);
+// A resource's bytes, as long as the module that holds them stays loaded.
+struct ResourceBytes {
+    const void* data;
+    int size;
+};
+
+// The resource of that name and type in module; false when the module has none.
+bool FindResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type, ResourceBytes& found);
+// The dialog template of that name: the language library's while it is loaded
+// and has one, else the program's.
+bool FindDialogTemplate(const char* name, ResourceBytes& found);
 
 #endif

@@ -36,7 +36,7 @@ void SetRtlLayout(const LanguageResources& language, HWND window) {
 }
 
 void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM, DWORD helpContext,
-                const char* templateName) {
+                const char* templateName, const ResourceBytes* dialogTemplate) {
     switch (message) {
         // Sent once for DS_SETFONT templates before any control exists, so that
         // the controls are created mirrored.
@@ -44,7 +44,7 @@ void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM, DWORD helpCont
             SetRtlLayout(Language, dialog);
             break;
         case WM_INITDIALOG:
-            LocalizeDialog(dialog, templateName, false);
+            LocalizeDialog(dialog, templateName, false, dialogTemplate);
             break;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_HELP_BUTTON) {

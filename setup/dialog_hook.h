@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class LanguageResources;
+struct ResourceBytes;
 
 // Help contexts of the dialogs in "vexlor.hlp"; 0 means the dialog has no topic.
 const DWORD kSetupHelpContext = 4288;
@@ -13,9 +14,10 @@ const DWORD kContextItemsHelpContext = 4976;
 const DWORD kNoHelpContext = 0;
 
 // Every dialog procedure passes each message here first; the procedure then goes on with its
-// own handling of the same message.
+// own handling of the same message. A dialog made from a template in memory passes that
+// template, which its texts' keys come from.
 void DialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext,
-                const char* templateName);
+                const char* templateName, const ResourceBytes* dialogTemplate = nullptr);
 // Hands the command (HELP_CONTEXT, HELP_FINDER) to the help engine for the help
 // file beside the program.
 void ShowHelpFile(HWND dialog, UINT command, DWORD data);

@@ -26,6 +26,9 @@ const DWORD kCloseWait = 10000;
 typedef void(WINAPI InitCommonControlsFunction)();
 
 HMODULE CommonControls = nullptr;
+// Found before the window's thread starts, and read by it only while it makes the
+// window, which the run's thread waits for.
+ResourceBytes Template;
 HANDLE WindowThread = nullptr;
 HWND Window = nullptr;
 // Set on the window's thread when the run is over: its message loop ends, and
@@ -52,7 +55,7 @@ void InitProgressWindow(HWND dialog) {
 
 // The run cannot be cancelled halfway: Escape and Alt+F4 do nothing.
 INT_PTR CALLBACK ProgressWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    DialogHook(dialog, message, wParam, lParam, kNoHelpContext, kTemplateName);
+    DialogHook(dialog, message, wParam, lParam, kNoHelpContext, kTemplateName, &Template);
     switch (message) {
         case WM_INITDIALOG:
             InitProgressWindow(dialog);
@@ -72,10 +75,13 @@ INT_PTR CALLBACK ProgressWindowProc(HWND dialog, UINT message, WPARAM wParam, LP
 }
 
 // Made on this thread, so that its messages are answered here; ready is set once it
-// exists, or could not be made.
+// exists, or could not be made. Made as the program's from the template in memory, the
+// window and its controls keep no handle of the language library, which the run frees
+// while the window shows.
 DWORD WINAPI RunWindowThread(void* ready) {
-    Window = CreateDialogParamA(DialogModule(kTemplateName), kTemplateName, nullptr,
-                                ProgressWindowProc, 0);
+    Window =
+        CreateDialogIndirectParamA(ProgramInstance, static_cast<const DLGTEMPLATE*>(Template.data),
+                                   nullptr, ProgressWindowProc, 0);
     SetEvent(static_cast<HANDLE>(ready));
     if (Window == nullptr) {
         return 0;
@@ -96,12 +102,15 @@ bool ShowProgressWindow() {
     CommonControls = LoadSystemLibrary("comctl32.dll");
     auto initialize = reinterpret_cast<InitCommonControlsFunction*>(
         FindFunction(CommonControls, "InitCommonControls"));
-    HANDLE ready = initialize != nullptr ? CreateEventA(nullptr, TRUE, FALSE, nullptr) : nullptr;
+    HANDLE ready = initialize != nullptr && FindDialogTemplate(kTemplateName, Template)
+                       ? CreateEventA(nullptr, TRUE, FALSE, nullptr)
+                       : nullptr;
     if (ready != nullptr) {
         initialize();
         DWORD threadId = 0;
         WindowThread = CreateThread(nullptr, 0, RunWindowThread, ready, 0, &threadId);
-        // Until the window exists, the language's texts are the window thread's.
+        // Until the window exists, the template and the language's texts are the window
+        // thread's: the library stays loaded, and nothing here translates meanwhile.
         if (WindowThread != nullptr) {
             WaitForSingleObject(ready, INFINITE);
         }

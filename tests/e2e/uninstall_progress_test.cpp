@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <functional>
 #include <memory>
@@ -98,12 +99,16 @@ void WatchProgress(HWND window, Watched& watched) {
     }
 }
 
+// Called at the message after the confirmation with the progress window (null when
+// none was seen) and the running program.
+using OutcomeLook = std::function<void(HWND progress, const harness::Program& program)>;
+
 // Runs the uninstall of the installation, answers the confirmation with Yes and
 // watches the progress window; at the message after the confirmation notes what
 // the bar shows and whether the recording interpreter was started (when
-// scriptStarts is 1: it is waited for), keeps it open for holdOpen, then answers.
+// scriptStarts is 1: it is waited for), looks, keeps it open for holdOpen, then answers.
 Watched WatchUninstall(const Installation& installation, const ScriptPlace& place,
-                       size_t scriptStarts, DWORD holdOpen = 0) {
+                       size_t scriptStarts, DWORD holdOpen = 0, const OutcomeLook& look = nullptr) {
     Watched watched;
     harness::Program program(installation.ProgramPath(), "", installation.Root());
     HWND progress = nullptr;
@@ -139,6 +144,9 @@ Watched WatchUninstall(const Installation& installation, const ScriptPlace& plac
             watched.fullAtOutcome = watched.progressOpenAtOutcome &&
                                     BarMessage(progress, PBM_GETPOS, 0) == watched.range;
             watched.scriptStartsAtOutcome = place.RecordedStarts(scriptStarts).size();
+            if (look) {
+                look(progress, program);
+            }
             Sleep(holdOpen);
             watched.runningWhileHeldOpen = program.Running();
         }
@@ -180,6 +188,67 @@ TEST(UninstallProgressTest, WindowShowsTheRemovalAndAnswersThroughout) {
     EXPECT_TRUE(watched.fullAtOutcome);
     EXPECT_FALSE(installation.Exists("d0"));
     EXPECT_FALSE(installation.Exists("d" + std::to_string(kFolders - 1)));
+}
+
+// The module that the process was started from: the first that it lists.
+HMODULE ProgramModule(HANDLE process) {
+    HMODULE module = nullptr;
+    DWORD needed = 0;
+    return EnumProcessModules(process, &module, sizeof(module), &needed) ? module : nullptr;
+}
+
+// The window and each of its controls were made as the module's (their instance).
+bool MadeAs(HWND window, HMODULE module) {
+    bool made = module != nullptr &&
+                GetWindowLongPtrA(window, GWLP_HINSTANCE) == reinterpret_cast<LONG_PTR>(module);
+    for (HWND child = GetWindow(window, GW_CHILD); made && child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        made = GetWindowLongPtrA(child, GWLP_HINSTANCE) == reinterpret_cast<LONG_PTR>(module);
+    }
+    return made;
+}
+
+// The language library is freed, and its file deleted with the rest, while the window made
+// from its template still shows: the window keeps its texts and holds no handle of the
+// library. Its file is the planted one, whose code must not run on the NT family either.
+TEST(UninstallProgressTest, WindowOutlivesTheLanguageLibrary) {
+    harness::KeyGuard settings(HKEY_CURRENT_USER, "Software\\Vexlor");
+    Installation installation(InstallationName("library"));
+    ScriptPlace place(installation, false);
+    ASSERT_TRUE(installation.WriteFile(
+        "vxalng.dll",
+        harness::ReadFileBytes(harness::FixtureFolder() + "\\planted-language\\vxalng.dll")));
+    installation.WriteStubVexlor();
+    installation.WriteList({"vxalng.dll", "Vexlor.exe", "uninstall.exe"});
+    struct Seen {
+        bool progress = false;
+        bool libraryThere = true;
+        std::string title;
+        std::string line;
+        bool madeAsProgram = false;
+    } seen;
+    Watched watched = WatchUninstall(
+        installation, place, 1, 0, [&](HWND progress, const harness::Program& program) {
+            seen.progress = progress != nullptr && IsWindow(progress);
+            if (!seen.progress) {
+                return;
+            }
+            seen.libraryThere = installation.Exists("vxalng.dll");
+            seen.title = harness::Text(progress);
+            seen.line = harness::ItemText(progress, IDC_PROGRESS_TEXT);
+            seen.madeAsProgram = MadeAs(progress, ProgramModule(program.Handle()));
+        });
+    ASSERT_TRUE(watched.ended);
+    EXPECT_EQ(0u, watched.exitCode);
+    ASSERT_EQ(2u, watched.boxes.size());
+    EXPECT_EQ("Uninstall Vexlor", watched.boxes[0].caption);
+    ASSERT_TRUE(seen.progress) << "no progress window at the outcome";
+    EXPECT_FALSE(seen.libraryThere) << "the library's file stays";
+    EXPECT_EQ("Uninstall Vexlor", seen.title);
+    EXPECT_EQ("Removing Vexlor from your computer. Please wait...", seen.line);
+    EXPECT_TRUE(seen.madeAsProgram) << "the window holds a handle of another module";
+    EXPECT_EQ(harness::CurrentFamily() == harness::Family::Win9x,
+              installation.Exists("vxalng.loaded"));
 }
 
 // One message per outcome, shown once the clean-up script has started.

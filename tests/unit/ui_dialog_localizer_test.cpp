@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -512,21 +513,48 @@ class FixtureLibrary {
 };
 
 // A language library may hold its dialogs as extended templates; their texts are keys too.
+// A dialog made as the program's from the library's template in memory (as the progress
+// window is) takes its keys from that template, not from the program's own of that name,
+// whose items do not match the library's.
 TEST(WesternLocaleDialogLocalizerTest, KeysOfAnExtendedTemplate) {
     FixtureLibrary library("extended-dialogs");
     ASSERT_NE(ResourceModule, ProgramInstance);
-    HWND dialog = CreateDialogParamA(ResourceModule, "CONTEXTITEMS", nullptr, QuietDialogProc, 0);
-    ASSERT_NE(nullptr, dialog);
+    ResourceBytes libraryTemplate;
+    ASSERT_TRUE(FindResourceBytes(ResourceModule, "CONTEXTITEMS", RT_DIALOG, libraryTemplate));
+    struct Case {
+        const char* name;
+        std::function<HWND()> make;
+        const ResourceBytes* dialogTemplate;
+    };
+    const Case cases[] = {
+        {"made from the library",
+         [] {
+             return CreateDialogParamA(ResourceModule, "CONTEXTITEMS", nullptr, QuietDialogProc, 0);
+         },
+         nullptr},
+        {"made as the program's from the template in memory",
+         [&] {
+             return CreateDialogIndirectParamA(
+                 ProgramInstance, static_cast<const DLGTEMPLATE*>(libraryTemplate.data), nullptr,
+                 QuietDialogProc, 0);
+         },
+         &libraryTemplate},
+    };
     LanguageFile file({
         {"CONTEXTITEMS", harness::Gbk("关联菜单项目"), "Context menu items"},
         {"CONTEXTITEMS", harness::Gbk("确定"), "OK"},
         {"CONTEXTITEMS", harness::Gbk("取消"), "Cancel"},
     });
-    LocalizeDialog(file.language, dialog, "CONTEXTITEMS", false);
-    EXPECT_EQ("Context menu items", WindowText(dialog));
-    EXPECT_EQ("OK", WindowText(GetDlgItem(dialog, IDOK)));
-    EXPECT_EQ("Cancel", WindowText(GetDlgItem(dialog, IDCANCEL)));
-    DestroyWindow(dialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = c.make();
+        ASSERT_NE(nullptr, dialog);
+        LocalizeDialog(file.language, dialog, "CONTEXTITEMS", false, c.dialogTemplate);
+        EXPECT_EQ("Context menu items", WindowText(dialog));
+        EXPECT_EQ("OK", WindowText(GetDlgItem(dialog, IDOK)));
+        EXPECT_EQ("Cancel", WindowText(GetDlgItem(dialog, IDCANCEL)));
+        DestroyWindow(dialog);
+    }
 }
 
 }  // namespace
