@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,7 +99,8 @@ TEST(EnglishEditionTest, RtlVariantLaysTheSetupDialogOutRightToLeft) {
 // leaves "vxalng.loaded" beside it. On the NT family the program reads the library as data:
 // its texts and dialogs serve as before, and none of its code runs. The 9x family
 // still loads it as code, as it always did (its USER takes resources from nothing else, and
-// it has no rights to guard), so the mark is expected there.
+// it has no rights to guard), so the mark is expected there. NT 4.0 to XP read it with
+// other flags than Vista and later: XP stands for them.
 TEST(LanguageLibraryTest, ServesItsResourcesWithoutRunningItsCode) {
     struct Case {
         const char* name;
@@ -123,17 +125,26 @@ TEST(LanguageLibraryTest, ServesItsResourcesWithoutRunningItsCode) {
          }},
     };
     const bool codeRuns = harness::CurrentFamily() == harness::Family::Win9x;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        harness::HelpEngine help;
-        Installation installation(InstallationName("planted library"));
-        ASSERT_TRUE(installation.WriteFile(
-            "vxalng.dll",
-            harness::ReadFileBytes(harness::FixtureFolder() + "\\planted-language\\vxalng.dll")));
-        Program program(installation.ProgramPath(), c.arguments, installation.Folder());
-        c.look(program, installation);
-        EXPECT_TRUE(program.WaitForExit(kRunLimit).has_value()) << "the program did not end";
-        EXPECT_EQ(codeRuns, installation.Exists("vxalng.loaded"));
+    // Wine's names of the systems the program sees; null: the family's own.
+    const std::vector<const char*> systems =
+        codeRuns ? std::vector<const char*>{nullptr} : std::vector<const char*>{nullptr, "winxp"};
+    for (const char* system : systems) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " +
+                         (system != nullptr ? system : "this system"));
+            harness::HelpEngine help;
+            Installation installation(InstallationName("planted library"));
+            if (system != nullptr) {
+                harness::SetProgramVersion("uninstall.exe", system);
+            }
+            ASSERT_TRUE(installation.WriteFile(
+                "vxalng.dll", harness::ReadFileBytes(harness::FixtureFolder() +
+                                                     "\\planted-language\\vxalng.dll")));
+            Program program(installation.ProgramPath(), c.arguments, installation.Folder());
+            c.look(program, installation);
+            EXPECT_TRUE(program.WaitForExit(kRunLimit).has_value()) << "the program did not end";
+            EXPECT_EQ(codeRuns, installation.Exists("vxalng.loaded"));
+        }
     }
 }
 
