@@ -120,16 +120,20 @@ Watched WatchUninstall(const Installation& installation, const ScriptPlace& plac
             if (harness::ClassName(window) != kDialogClass) {
                 continue;
             }
-            if (!IsProgressWindow(window)) {
+            // The progress window seen before may be going meanwhile, its controls
+            // first: it is no message box then.
+            if (window == progress) {
+                if (!outcomeShown) {
+                    WatchProgress(window, watched);
+                }
+            } else if (!IsProgressWindow(window)) {
                 box = window;
-            } else if (window != progress) {
+            } else {
                 progress = window;
                 ++watched.progressWindows;
                 watched.progressTitle = harness::Text(window);
                 watched.progressLine = harness::ItemText(window, IDC_PROGRESS_TEXT);
                 watched.range = BarMessage(window, PBM_GETRANGE, FALSE).value_or(0);
-                WatchProgress(window, watched);
-            } else if (!outcomeShown) {
                 WatchProgress(window, watched);
             }
         }
