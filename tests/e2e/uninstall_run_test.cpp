@@ -181,6 +181,7 @@ TEST(UninstallRunTest, EveryListOrderEndsAlike) {
 struct SelfDeletionCase {
     const char* name;
     const char* arguments;
+    bool delayedExpansion = false;  // the user's registry turns it on for the interpreter
 };
 
 TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
@@ -191,11 +192,16 @@ TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
         {"silent", "/s"},
         {"confirmed", ""},
         {"50% in the folder name", "/s"},
+        // Delayed expansion would take the "!" out of every path of the script.
+        {"Wow! in the folder name, delayed expansion on", "/s", true},
     };
     for (const SelfDeletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName(c.name));
         ScriptPlace place(installation, true);
+        if (c.delayedExpansion) {
+            place.TurnOnDelayedExpansion();
+        }
         installation.WriteStubVexlor();
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
         Outcome outcome = RunProgram(installation, c.arguments);
@@ -230,16 +236,19 @@ struct UsersSideCase {
 };
 
 // The user's own programs can set TEMP, TMP and COMSPEC for the elevated
-// program (through HKCU\\Environment): the NT family's program takes none of
-// them, but the system folder's interpreter, without AutoRun commands where it
-// knows /D (from NT 5.0 on), and a folder of its own in the Windows folder's
-// Temp. The 9x family, which has no users or rights, keeps both.
+// program (through HKCU\\Environment), and the interpreter's AutoRun commands
+// and delayed expansion (in HKCU\\Software\\Microsoft\\Command Processor): the NT
+// family's program takes none of them, but the system folder's interpreter,
+// told to leave out AutoRun (/D) and to keep delayed expansion off (/V:OFF)
+// where it knows them (from NT 5.0 on), and a folder of its own in the Windows
+// folder's Temp. The 9x family, which has no users or rights, keeps both.
 TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
     // Wine shows a 64-bit program no system older than XP.
     const bool bits32 = sizeof(void*) == 4;
     const UsersSideCase ntCases[] = {
-        {"this system", nullptr, "/D /c"},
-        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? "/c" : "/D /c"},
+        {"this system", nullptr, "/D /V:OFF /C"},
+        {"Windows 2000", bits32 ? "win2k" : nullptr, "/D /V:OFF /C"},
+        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? "/c" : "/D /V:OFF /C"},
     };
     const UsersSideCase win9xCases[] = {{"this system", nullptr, nullptr}};
     for (const UsersSideCase& c :

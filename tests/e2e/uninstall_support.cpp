@@ -15,10 +15,15 @@ const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
 const DWORD kPollPause = 20;
 const char kDialogClass[] = "#32770";
-const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC", "VEXLOR_RECORDED_COMMANDS",
-                                        "VEXLOR_RECORD_ONLY"};
+const char* const kScriptVariables[] = {"TMP",
+                                        "TEMP",
+                                        "COMSPEC",
+                                        "VEXLOR_RECORDED_COMMANDS",
+                                        "VEXLOR_RECORD_ONLY",
+                                        "VEXLOR_DELAYED_EXPANSION"};
 const char kRecordVariable[] = "VEXLOR_RECORDED_COMMANDS";
 const char kRecordOnlyVariable[] = "VEXLOR_RECORD_ONLY";
+const char kDelayedExpansionVariable[] = "VEXLOR_DELAYED_EXPANSION";
 const char kScriptFolderPrefix[] = "\\Vexlor uninstall ";
 const size_t kScriptFolderDigits = 16;
 // Where the Windows folder's Temp waits while a test has taken it away.
@@ -163,6 +168,10 @@ void ScriptPlace::TakeAwayTempFolders() {
         EXPECT_TRUE(windowsTempMoved_)
             << "the Windows folder's Temp cannot be moved aside, error " << GetLastError();
     }
+}
+
+void ScriptPlace::TurnOnDelayedExpansion() {
+    SetEnvironmentVariableA(kDelayedExpansionVariable, "1");
 }
 
 std::vector<std::string> ScriptPlace::RecordedStarts(size_t count) const {

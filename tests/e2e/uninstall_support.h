@@ -57,6 +57,11 @@ class ScriptPlace {
     // From now on the script has no place: the temp folder is removed, and on the
     // NT family the Windows folder's Temp is moved aside until destruction.
     void TakeAwayTempFolders();
+    // From now on the interpreter starts with delayed expansion on, as the
+    // user's DelayedExpansion value in the registry turns it on for every start
+    // that does not say otherwise (Wine's interpreter does not read that value:
+    // the recording interpreter hands it /V:ON before the program's switches).
+    void TurnOnDelayedExpansion();
     // The lines the recording interpreter wrote, one per start. It runs on
     // after the program has ended: this waits (bounded) for count lines.
     std::vector<std::string> RecordedStarts(size_t count = 0) const;
