@@ -26,8 +26,9 @@ bool OpenDirectly(const char* path) {
                                                    SW_SHOWNORMAL)) > kLastShellExecuteError;
 }
 
-void ReportNotStarted(const char* path) {
-    LogLine("not started    %s (the desktop's shell cannot start it for the user)", path);
+// why: the reason in the log's words.
+void ReportNotStarted(const char* path, const char* why) {
+    LogLine("not started    %s (%s)", path, why);
     if (!SilentMode) {
         char text[kStartByHandSize];
         FormatMessageText(text, sizeof(text), GetMessageText(MSG_START_BY_HAND), path);
@@ -38,6 +39,10 @@ void ReportNotStarted(const char* path) {
 }  // namespace
 
 void StartForUser(const char* path) {
+    if (RunsAsServiceAccount()) {
+        ReportNotStarted(path, "the program runs as a service account, not as the user");
+        return;
+    }
     if (!RunsElevatedBesideUser()) {
         OpenDirectly(path);
         return;
@@ -45,6 +50,6 @@ void StartForUser(const char* path) {
     char folder[kPathSize];
     if (!OpenThroughDesktopShell(path,
                                  GetProgramFolder(folder, sizeof(folder)) ? folder : nullptr)) {
-        ReportNotStarted(path);
+        ReportNotStarted(path, "the desktop's shell cannot start it for the user");
     }
 }

@@ -8,7 +8,9 @@
 // user's limited token, the desktop's shell alone starts it, so that it runs as
 // the user: nothing starts with administrator rights then, and when the shell
 // cannot start it the log says so and an interactive run tells the user what to
-// open themselves. Elsewhere the program starts it itself.
+// open themselves. Where the program runs as a service account, nothing starts,
+// and the log and the user are told the same way. Elsewhere the program starts
+// it itself.
 void StartForUser(const char* path);
 
 #endif

@@ -1,23 +1,28 @@
 #include "support/elevation.h"
 
-#include <windows.h>
+#include <string.h>
 
 #include "support/system.h"
 #include "support/system_library.h"
 
 namespace {
 
-// Since Vista; the 9x family has no tokens at all.
+// Since Vista.
 const int kFirstSplitTokenVersion = 6;
+// A token's user: the account's SID follows the pointer to it.
+struct AccountOfToken {
+    TOKEN_USER user;
+    BYTE sid[SECURITY_MAX_SID_SIZE];
+};
 
 typedef BOOL(WINAPI OpenProcessTokenFunction)(HANDLE, DWORD, HANDLE*);
 typedef BOOL(WINAPI GetTokenInformationFunction)(HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD,
                                                  DWORD*);
 
-}  // namespace
-
-bool RunsElevatedBesideUser() {
-    if (WinNtMajorVersion() < kFirstSplitTokenVersion) {
+// One class of information about the program's own token; false on the 9x
+// family, which has no tokens at all.
+bool QueryOwnToken(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size) {
+    if (WinNtMajorVersion() == 0) {
         return false;
     }
     HMODULE advapi = GetModuleHandleA("advapi32.dll");
@@ -30,10 +35,32 @@ bool RunsElevatedBesideUser() {
         !openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         return false;
     }
-    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
     DWORD length = 0;
-    bool full = tokenInformation(token, TokenElevationType, &type, sizeof(type), &length) &&
-                type == TokenElevationTypeFull;
+    bool known = tokenInformation(token, kind, information, size, &length) != FALSE;
     CloseHandle(token);
-    return full;
+    return known;
+}
+
+}  // namespace
+
+bool RunsElevatedBesideUser() {
+    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+    return WinNtMajorVersion() >= kFirstSplitTokenVersion &&
+           QueryOwnToken(TokenElevationType, &type, sizeof(type)) && type == TokenElevationTypeFull;
+}
+
+bool RunsAsServiceAccount() {
+    AccountOfToken account;
+    return QueryOwnToken(TokenUser, &account, sizeof(account)) &&
+           IsServiceAccount(account.user.User.Sid);
+}
+
+bool IsServiceAccount(PSID account) {
+    // S-1-5-18, S-1-5-19 and S-1-5-20.
+    const SID* sid = static_cast<const SID*>(account);
+    const SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    return sid->SubAuthorityCount == 1 &&
+           memcmp(&sid->IdentifierAuthority, &ntAuthority, sizeof(ntAuthority)) == 0 &&
+           sid->SubAuthority[0] >= SECURITY_LOCAL_SYSTEM_RID &&
+           sid->SubAuthority[0] <= SECURITY_NETWORK_SERVICE_RID;
 }

@@ -15,7 +15,9 @@ void SetRunExitCode(int code);
 // milliseconds while another process holds it; true when this run may go on. A
 // lock that a run which was cut off left behind is taken over, as is the lock
 // of a run that ends while this one waits; false only while another process
-// holds it. Named across the sessions of a system that has them.
+// holds it. From Vista on the lock lies in a namespace that only administrators
+// and the system can create or enter; elsewhere, and where the system lacks such
+// namespaces, it is named across the sessions of a system that has them.
 bool TakeRunLock(const char* name, DWORD wait);
 
 #endif

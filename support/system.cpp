@@ -124,7 +124,10 @@ bool GetSystemFolder(char* path, int size) {
 }
 
 bool GetWindowsTempFolder(char* path, int size) {
-    return GetWindowsFolder(path, size) && AppendText(path, size, "Temp\\");
+    auto shared = reinterpret_cast<FolderFunction*>(
+        FindFunction(GetModuleHandleA("kernel32.dll"), "GetSystemWindowsDirectoryA"));
+    return GetFolderWithSeparator(shared != nullptr ? shared : GetWindowsDirectoryA, path, size) &&
+           AppendText(path, size, "Temp\\");
 }
 
 bool PathBesideProgram(const char* fileName, char* path, int size) {

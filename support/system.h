@@ -39,7 +39,9 @@ bool GetTempFolder(char* path, int size);
 bool GetWindowsFolder(char* path, int size);
 bool GetSystemFolder(char* path, int size);
 // The Windows folder's Temp, with its trailing backslash: a temp folder that
-// only administrators can point elsewhere.
+// only administrators can point elsewhere. The system's shared Windows folder
+// where it has one (Terminal Server 4.0 and 2000 on): on a Remote Desktop
+// Session Host the Windows folder of a program may be one of the user's own.
 bool GetWindowsTempFolder(char* path, int size);
 
 #endif

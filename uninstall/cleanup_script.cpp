@@ -20,11 +20,13 @@ namespace {
 // The script's own folder in the Windows folder's Temp, followed by a number.
 const char kScriptFolderPrefix[] = "Vexlor uninstall ";
 const char kInterpreterName[] = "cmd.exe";
-// The interpreter runs the script and ends; from NT 5.0 on it also leaves out the
-// AutoRun commands that the user's registry may name. NT 4.0's does not know /D.
+// The interpreter runs the script and ends. From NT 5.0 on it also leaves out the
+// AutoRun commands that the user's registry may name, and keeps delayed expansion
+// off whatever that registry says, so that a "!" in a path stays as written.
+// NT 4.0's knows neither switch, nor delayed expansion.
 const char kRunSwitch[] = "/c";
-const char kRunWithoutAutoRun[] = "/D /c";
-const int kFirstAutoRunVersion = 5;
+const char kRunWithoutUsersSettings[] = "/D /V:OFF /C";
+const int kFirstUsersSettingsVersion = 5;
 // The interpreter path, its switches, the script path and the fixed text around them.
 const int kScriptCommandSize = 2 * kPathSize + 32;
 
@@ -142,7 +144,8 @@ bool BuildCommandLine(const char* scriptPath, char* commandLine, int size, DWORD
     }
     // Quoted, so that an interpreter path with blanks cannot start a planted
     // program named by its first word.
-    const char* switches = version >= kFirstAutoRunVersion ? kRunWithoutAutoRun : kRunSwitch;
+    const char* switches =
+        version >= kFirstUsersSettingsVersion ? kRunWithoutUsersSettings : kRunSwitch;
     if (!FormatText(commandLine, size, "\"%s\" %s \"%s\"", interpreter, switches, scriptPath)) {
         error = ERROR_FILENAME_EXCED_RANGE;
         return false;

@@ -225,6 +225,55 @@ TEST(RunLockTest, OfTwoRunsAtOnceOneDoesTheWork) {
     }
 }
 
+struct LockNameCase {
+    const char* name;
+    const char* version;  // Wine's name of the system the program sees; null: the family's
+    const char* lock;
+};
+
+// From Vista on the lock lies in a namespace that only administrators can create
+// or enter, where the system has such namespaces. Wine has none: there the
+// program, whatever Windows it is shown, names the lock as older systems do,
+// across sessions from 2000 on and bare before, and a run that holds the lock
+// under that name keeps it out.
+TEST(RunLockTest, NameWhereTheSystemHasNoPrivateNamespaces) {
+    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreatePrivateNamespaceA") != nullptr) {
+        GTEST_SKIP() << "this system has private namespaces, where the lock lies";
+    }
+    const char kAllSessions[] = "Global\\Vexlor setup and uninstall";
+    const char kBare[] = "Vexlor setup and uninstall";
+    // Wine shows a 64-bit program no system older than XP.
+    const bool bits32 = sizeof(void*) == 4;
+    const LockNameCase ntCases[] = {
+        {"Windows 10", "win10", kAllSessions},
+        {"this system", nullptr, kAllSessions},
+        {"XP", "winxp", kAllSessions},
+        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? kBare : kAllSessions},
+    };
+    const LockNameCase win9xCases[] = {{"Windows 98", nullptr, kBare}};
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    const std::vector<LockNameCase> cases =
+        nt ? std::vector<LockNameCase>(std::begin(ntCases), std::end(ntCases))
+           : std::vector<LockNameCase>(std::begin(win9xCases), std::end(win9xCases));
+    for (const LockNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(InstallationName("name"));
+        if (c.version != nullptr) {
+            harness::SetProgramVersion("uninstall.exe", c.version);
+        }
+        ScriptPlace place(installation, false);
+        LayOutSmallInstallation(installation);
+        HANDLE lock = CreateMutexA(nullptr, TRUE, c.lock);
+        ASSERT_NE(nullptr, lock) << GetLastError();
+        Outcome outcome = RunProgram(installation, "/s");
+        ReleaseMutex(lock);
+        CloseHandle(lock);
+        ASSERT_TRUE(outcome.ended);
+        EXPECT_EQ(kAlreadyRunning, outcome.exitCode);
+        EXPECT_TRUE(installation.Exists("Uninstall.lst"));
+    }
+}
+
 // Ends holding the lock, as a run that is cut off does.
 DWORD WINAPI TakeLockAndEnd(void*) {
     return CreateMutexA(nullptr, TRUE, uninstall_test::RunLockName().c_str()) != nullptr ? 0 : 1;

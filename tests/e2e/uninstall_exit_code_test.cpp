@@ -52,8 +52,6 @@ struct ExitCase {
     const char* arguments;
     int confirmAnswer;
     DWORD expected;
-    // On the NT family: the names of the script's folder that are taken before the run.
-    int plantedScriptFolders = 0;
 };
 
 TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
@@ -86,9 +84,9 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
         {"the clean-up script cannot be written",
          [](const Installation& installation, ScriptPlace& place) {
              installation.WriteList({"Vexlor.exe"});
-             RemoveDirectoryA(place.TempFolder().c_str());
+             place.TakeAwayTempFolders();
          },
-         "/s", IDYES, kFailed, uninstall_test::kScriptFolderAttempts},
+         "/s", IDYES, kFailed},
         {"the clean-up script cannot be started",
          [](const Installation& installation, ScriptPlace& place) {
              installation.WriteList({"Vexlor.exe"});
@@ -115,18 +113,10 @@ TEST(UninstallExitCodeTest, TellsWhatBecameOfTheInstallation) {
         ScriptPlace place(installation, false);
         installation.WriteStubVexlor();
         c.layOut(installation, place);
-        uninstall_test::PlantedScriptFolders planted;
-        harness::Program::Options options;
-        if (harness::CurrentFamily() == harness::Family::Nt) {
-            options.beforeRun = [&](DWORD process) {
-                planted.Plant(process, c.plantedScriptFolders);
-            };
-        }
         Outcome outcome = RunProgram(installation.ProgramPath(), c.arguments, c.confirmAnswer,
-                                     installation.Folder(), options);
+                                     installation.Folder());
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(c.expected, outcome.exitCode);
-        EXPECT_TRUE(planted.Untouched());
         held.reset();
         lock.reset();
     }
@@ -145,11 +135,8 @@ TEST(UninstallExitCodeTest, ScriptThatCannotStartLeavesTheListForASecondRun) {
         place.BreakInterpreter();
         installation.WriteStubVexlor();
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
-        DWORD process = 0;
-        harness::Program::Options options;
-        options.beforeRun = [&process](DWORD id) { process = id; };
         Outcome outcome = RunProgram(installation.ProgramPath(), "/log=\"" + log + "\"", IDYES,
-                                     installation.Folder(), options);
+                                     installation.Folder());
         ASSERT_TRUE(outcome.ended);
         EXPECT_EQ(kFailed, outcome.exitCode);
         ASSERT_EQ(2u, outcome.boxes.size()) << "the confirmation, then what is left";
@@ -159,17 +146,26 @@ TEST(UninstallExitCodeTest, ScriptThatCannotStartLeavesTheListForASecondRun) {
         EXPECT_TRUE(installation.Exists("Uninstall.lst"));
         EXPECT_TRUE(installation.Exists("uninstall.exe"));
         EXPECT_FALSE(installation.Exists("Vexlor.exe"));
-        // The first name of the script's folder was free: the script lay there.
-        const std::string scriptFolder =
-            nt ? uninstall_test::ScriptFolderName(process, 0) : place.TempFolder();
-        const std::string script = scriptFolder + "\\Uninstall_Vxa.Bat";
+        // The log names the script that could not be started.
+        const std::string written = harness::ReadFileBytes(log);
+        const std::string failed = "script failed  ";
+        const std::string why =
+            " (cannot be started, error " + std::to_string(ERROR_FILE_NOT_FOUND) + ")";
+        const size_t named = written.find(failed);
+        ASSERT_NE(std::string::npos, named) << written;
+        const size_t end = written.find(why, named);
+        ASSERT_NE(std::string::npos, end) << written;
+        const std::string script =
+            written.substr(named + failed.size(), end - named - failed.size());
+        const std::string scriptFolder = uninstall_test::FolderOf(script);
+        if (nt) {
+            EXPECT_TRUE(uninstall_test::IsScriptFolder(scriptFolder)) << script;
+        } else {
+            EXPECT_EQ(place.TempFolder(), scriptFolder);
+        }
+        EXPECT_EQ(scriptFolder + "\\Uninstall_Vxa.Bat", script);
         EXPECT_FALSE(harness::PathExists(script)) << "a script nothing will run";
         EXPECT_NE(nt, harness::PathExists(scriptFolder)) << "the script's own folder stays";
-        const std::string written = harness::ReadFileBytes(log);
-        EXPECT_NE(std::string::npos,
-                  written.find("script failed  " + script + " (cannot be started, error " +
-                               std::to_string(ERROR_FILE_NOT_FOUND) + ")"))
-            << written;
         EXPECT_NE(std::string::npos, written.find("exit code      1603")) << written;
     }
     // The 9x family's script cannot run under Wine's interpreter: there the

@@ -181,6 +181,7 @@ TEST(UninstallRunTest, EveryListOrderEndsAlike) {
 struct SelfDeletionCase {
     const char* name;
     const char* arguments;
+    bool delayedExpansion = false;  // the user's registry turns it on for the interpreter
 };
 
 TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
@@ -191,11 +192,16 @@ TEST(UninstallRunTest, ScriptRemovesProgramFolderAndItself) {
         {"silent", "/s"},
         {"confirmed", ""},
         {"50% in the folder name", "/s"},
+        // Delayed expansion would take the "!" out of every path of the script.
+        {"Wow! in the folder name, delayed expansion on", "/s", true},
     };
     for (const SelfDeletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Installation installation(InstallationName(c.name));
         ScriptPlace place(installation, true);
+        if (c.delayedExpansion) {
+            place.TurnOnDelayedExpansion();
+        }
         installation.WriteStubVexlor();
         installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
         Outcome outcome = RunProgram(installation, c.arguments);
@@ -230,16 +236,19 @@ struct UsersSideCase {
 };
 
 // The user's own programs can set TEMP, TMP and COMSPEC for the elevated
-// program (through HKCU\\Environment): the NT family's program takes none of
-// them, but the system folder's interpreter, without AutoRun commands where it
-// knows /D (from NT 5.0 on), and a folder of its own in the Windows folder's
-// Temp. The 9x family, which has no users or rights, keeps both.
+// program (through HKCU\\Environment), and the interpreter's AutoRun commands
+// and delayed expansion (in HKCU\\Software\\Microsoft\\Command Processor): the NT
+// family's program takes none of them, but the system folder's interpreter,
+// told to leave out AutoRun (/D) and to keep delayed expansion off (/V:OFF)
+// where it knows them (from NT 5.0 on), and a folder of its own in the Windows
+// folder's Temp. The 9x family, which has no users or rights, keeps both.
 TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
     // Wine shows a 64-bit program no system older than XP.
     const bool bits32 = sizeof(void*) == 4;
     const UsersSideCase ntCases[] = {
-        {"this system", nullptr, "/D /c"},
-        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? "/c" : "/D /c"},
+        {"this system", nullptr, "/D /V:OFF /C"},
+        {"Windows 2000", bits32 ? "win2k" : nullptr, "/D /V:OFF /C"},
+        {"NT 4.0", bits32 ? "nt40" : nullptr, bits32 ? "/c" : "/D /V:OFF /C"},
     };
     const UsersSideCase win9xCases[] = {{"this system", nullptr, nullptr}};
     for (const UsersSideCase& c :
@@ -257,20 +266,19 @@ TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
                               planted.c_str(), FALSE));
         SetEnvironmentVariableA("COMSPEC", planted.c_str());
         installation.WriteList({"Vexlor.exe"});
-        DWORD process = 0;
-        harness::Program::Options options;
-        options.beforeRun = [&process](DWORD id) { process = id; };
-        ExpectNoBoxes(
-            RunProgram(installation.ProgramPath(), "/s", IDYES, installation.Root(), options));
+        ExpectNoBoxes(RunProgram(installation, "/s"));
 
         const std::vector<std::string> starts = place.RecordedStarts(1);
         ASSERT_EQ(1u, starts.size());
         const std::string start = starts[0].substr(0, starts[0].find('\t'));
         char system[MAX_PATH];
         ASSERT_NE(0u, GetSystemDirectoryA(system, sizeof(system)));
-        const std::string script =
-            IsNt() ? uninstall_test::ScriptFolderName(process, 0) + "\\Uninstall_Vxa.Bat"
-                   : place.TempFolder() + "\\Uninstall_Vxa.Bat";
+        const std::string script = IsNt() ? uninstall_test::RecordedScript(starts[0])
+                                          : place.TempFolder() + "\\Uninstall_Vxa.Bat";
+        if (IsNt()) {
+            EXPECT_TRUE(uninstall_test::IsScriptFolder(uninstall_test::FolderOf(script))) << script;
+            EXPECT_EQ("Uninstall_Vxa.Bat", script.substr(script.rfind('\\') + 1));
+        }
         const std::string expected = IsNt() ? "\"" + std::string(system) + "\\cmd.exe\" " +
                                                   c.switches + " \"" + script + "\""
                                             : "\"" + planted + "\" /c \"" + script + "\"";
@@ -282,34 +290,37 @@ TEST(UninstallRunTest, ScriptTakesNothingFromTheUsersSide) {
 }
 
 // The NT family's script lies in a new folder for each run, which the program
-// itself creates: a name that someone made before the run is passed over, and
-// nothing is written into it.
+// itself creates under a random name. The names that an earlier program took
+// from the process number, which a user's program could make in advance, hold
+// up nothing, and nothing is written into them.
 TEST(UninstallRunTest, ScriptFolderIsNewEachRun) {
     if (!IsNt()) {
         GTEST_SKIP() << "the 9x family writes its script into the temp folder";
     }
-    std::vector<std::string> scripts;
+    std::vector<std::string> folders;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Installation installation(InstallationName("new folder"));
         ScriptPlace place(installation, false);
-        installation.WriteList({"Vexlor.exe"});
+        installation.WriteList({"Vexlor.exe", "uninstall.exe", "Uninstall.lst"});
         uninstall_test::PlantedScriptFolders planted;
-        DWORD process = 0;
         harness::Program::Options options;
         options.beforeRun = [&](DWORD id) {
-            process = id;
-            planted.Plant(id, 1);
+            planted.Plant(id, uninstall_test::kPredictableScriptFolders);
         };
-        ExpectNoBoxes(
-            RunProgram(installation.ProgramPath(), "/s", IDYES, installation.Root(), options));
+        Outcome outcome =
+            RunProgram(installation.ProgramPath(), "/s", IDYES, installation.Root(), options);
+        ExpectNoBoxes(outcome);
+        EXPECT_EQ(0u, outcome.exitCode);
+        EXPECT_FALSE(installation.Exists("Uninstall.lst"));
         const std::string script = place.ScriptPath();
-        EXPECT_EQ(uninstall_test::ScriptFolderName(process, 1) + "\\Uninstall_Vxa.Bat", script);
+        const std::string folder = uninstall_test::FolderOf(script);
+        EXPECT_TRUE(uninstall_test::IsScriptFolder(folder)) << script;
         EXPECT_TRUE(harness::PathExists(script));
         EXPECT_TRUE(planted.Untouched());
-        scripts.push_back(script);
+        folders.push_back(folder);
     }
-    EXPECT_NE(scripts[0], scripts[1]);
+    EXPECT_NE(folders[0], folders[1]);
 }
 
 TEST(UninstallRunTest, MissingListChangesNothing) {

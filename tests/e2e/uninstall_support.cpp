@@ -15,10 +15,19 @@ const DWORD kRunLimit = 60000;
 const DWORD kScriptLimit = 40000;
 const DWORD kPollPause = 20;
 const char kDialogClass[] = "#32770";
-const char* const kScriptVariables[] = {"TMP", "TEMP", "COMSPEC", "VEXLOR_RECORDED_COMMANDS",
-                                        "VEXLOR_RECORD_ONLY"};
+const char* const kScriptVariables[] = {"TMP",
+                                        "TEMP",
+                                        "COMSPEC",
+                                        "VEXLOR_RECORDED_COMMANDS",
+                                        "VEXLOR_RECORD_ONLY",
+                                        "VEXLOR_DELAYED_EXPANSION"};
 const char kRecordVariable[] = "VEXLOR_RECORDED_COMMANDS";
 const char kRecordOnlyVariable[] = "VEXLOR_RECORD_ONLY";
+const char kDelayedExpansionVariable[] = "VEXLOR_DELAYED_EXPANSION";
+const char kScriptFolderPrefix[] = "\\Vexlor uninstall ";
+const size_t kScriptFolderDigits = 16;
+// Where the Windows folder's Temp waits while a test has taken it away.
+const char kMovedWindowsTemp[] = " moved by a test";
 const char kScriptName[] = "Uninstall_Vxa.Bat";
 // Wine's own interpreter, kept beside the stand-in that takes its place; and the
 // stand-in while a test has taken the interpreter away.
@@ -78,8 +87,10 @@ class InterpreterStandIn : public ::testing::Environment {
         const std::string standIn =
             harness::ReadFileBytes(harness::FixtureFolder() + "\\recording_interpreter.exe");
         ASSERT_FALSE(standIn.empty()) << "no recording interpreter among the fixtures";
-        // A test that was cut off may have left the interpreter moved aside.
+        // A test that was cut off may have left the interpreter, or the Windows
+        // folder's Temp, moved aside.
         MoveFileA((system + "\\" + kMovedInterpreter).c_str(), interpreter.c_str());
+        MoveFileA((WindowsTempFolder() + kMovedWindowsTemp).c_str(), WindowsTempFolder().c_str());
         const std::string present = harness::ReadFileBytes(interpreter);
         if (present == standIn) {
             return;
@@ -98,10 +109,6 @@ const ::testing::Environment* const kInterpreterStandIn =
 
 bool IsNt() {
     return harness::CurrentFamily() == harness::Family::Nt;
-}
-
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.find_last_of('\\'));
 }
 
 }  // namespace
@@ -153,6 +160,20 @@ void ScriptPlace::BreakInterpreter() {
         << "the interpreter cannot be moved aside, error " << GetLastError();
 }
 
+void ScriptPlace::TakeAwayTempFolders() {
+    EXPECT_TRUE(RemoveDirectoryA(tempFolder_.c_str())) << tempFolder_;
+    if (IsNt()) {
+        windowsTempMoved_ = MoveFileA(WindowsTempFolder().c_str(),
+                                      (WindowsTempFolder() + kMovedWindowsTemp).c_str());
+        EXPECT_TRUE(windowsTempMoved_)
+            << "the Windows folder's Temp cannot be moved aside, error " << GetLastError();
+    }
+}
+
+void ScriptPlace::TurnOnDelayedExpansion() {
+    SetEnvironmentVariableA(kDelayedExpansionVariable, "1");
+}
+
 std::vector<std::string> ScriptPlace::RecordedStarts(size_t count) const {
     std::string record;
     harness::WaitUntil(
@@ -178,11 +199,14 @@ ScriptPlace::~ScriptPlace() {
         const std::string system = SystemFolder();
         MoveFileA((system + "\\" + kMovedInterpreter).c_str(), (system + "\\cmd.exe").c_str());
     }
+    if (windowsTempMoved_) {
+        MoveFileA((WindowsTempFolder() + kMovedWindowsTemp).c_str(), WindowsTempFolder().c_str());
+    }
     // What nothing ran stays where the program wrote it, in a folder of its own
     // on the NT family; so do the folders of runs that were cut off, and those
     // that Wine's interpreter emptied but could not remove.
     if (IsNt()) {
-        const std::string folders = WindowsTempFolder() + "\\Vexlor uninstall ";
+        const std::string folders = WindowsTempFolder() + kScriptFolderPrefix;
         WIN32_FIND_DATAA found;
         HANDLE search = FindFirstFileA((folders + "*").c_str(), &found);
         for (BOOL more = search != INVALID_HANDLE_VALUE; more;
@@ -208,21 +232,32 @@ std::string RecordedScript(const std::string& start) {
     return open == std::string::npos ? std::string() : start.substr(open + 1, close - open - 1);
 }
 
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
 std::string WindowsTempFolder() {
     char path[MAX_PATH];
     UINT length = GetWindowsDirectoryA(path, sizeof(path));
     return std::string(path, length < sizeof(path) ? length : 0) + "\\Temp";
 }
 
-std::string ScriptFolderName(DWORD process, int attempt) {
+bool IsScriptFolder(const std::string& folder) {
+    const std::string prefix = WindowsTempFolder() + kScriptFolderPrefix;
+    return folder.size() == prefix.size() + kScriptFolderDigits &&
+           folder.compare(0, prefix.size(), prefix) == 0 &&
+           folder.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+}
+
+std::string PredictableScriptFolder(DWORD process, int attempt) {
     char name[64];
-    snprintf(name, sizeof(name), "\\Vexlor uninstall %lx-%d", process, attempt);
+    snprintf(name, sizeof(name), "%s%lx-%d", kScriptFolderPrefix, process, attempt);
     return WindowsTempFolder() + name;
 }
 
 void PlantedScriptFolders::Plant(DWORD process, int count) {
     for (int attempt = 0; attempt < count; ++attempt) {
-        const std::string folder = ScriptFolderName(process, attempt);
+        const std::string folder = PredictableScriptFolder(process, attempt);
         EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
         EXPECT_TRUE(harness::WriteFileBytes(folder + "\\planted.txt", folder));
         folders_.push_back(folder);

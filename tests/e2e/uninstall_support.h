@@ -54,6 +54,14 @@ class ScriptPlace {
     // From now on the interpreter cannot be started: COMSPEC names one that does
     // not exist, and the system folder's cmd.exe is moved aside until destruction.
     void BreakInterpreter();
+    // From now on the script has no place: the temp folder is removed, and on the
+    // NT family the Windows folder's Temp is moved aside until destruction.
+    void TakeAwayTempFolders();
+    // From now on the interpreter starts with delayed expansion on, as the
+    // user's DelayedExpansion value in the registry turns it on for every start
+    // that does not say otherwise (Wine's interpreter does not read that value:
+    // the recording interpreter hands it /V:ON before the program's switches).
+    void TurnOnDelayedExpansion();
     // The lines the recording interpreter wrote, one per start. It runs on
     // after the program has ended: this waits (bounded) for count lines.
     std::vector<std::string> RecordedStarts(size_t count = 0) const;
@@ -66,20 +74,30 @@ class ScriptPlace {
     std::string tempFolder_;
     std::vector<std::pair<std::string, std::string>> saved_;
     bool interpreterMoved_ = false;
+    bool windowsTempMoved_ = false;
 };
 
 // The script that a recorded start of the interpreter runs: the last quoted
 // path of its command line.
 std::string RecordedScript(const std::string& start);
 
+// The folder that holds path: the part before its last backslash.
+std::string FolderOf(const std::string& path);
+
 // The Windows folder's Temp, where the NT family's program makes the script's
 // folder, without a trailing backslash.
 std::string WindowsTempFolder();
 
-// The names that the NT family's program tries for its script's folder, in the
-// order it tries them: "Vexlor uninstall <its process number in hex>-<attempt>".
-const int kScriptFolderAttempts = 100;
-std::string ScriptFolderName(DWORD process, int attempt);
+// True for a folder that the NT family's program may make for its script: in
+// the Windows folder's Temp, "Vexlor uninstall " and sixteen hexadecimal digits
+// of a random number.
+bool IsScriptFolder(const std::string& folder);
+
+// The names that an earlier program tried for its script's folder, in the
+// order it tried them: "Vexlor uninstall <its process number in hex>-<attempt>",
+// up to 99. Anyone who knew the process number could take them all.
+const int kPredictableScriptFolders = 100;
+std::string PredictableScriptFolder(DWORD process, int attempt);
 
 // Folders of those names made before the program runs, each holding a file of
 // its own, as a user's program could make them; removed on destruction.

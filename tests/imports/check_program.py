@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Checks a built uninstall.exe against what its edition must be: the machine,
-a Windows GUI program, for the 32-bit edition subsystem and system version 4.0
-(95 and NT 4.0 refuse more), imports from the six system libraries alone, and
-an import table that the kept list explains. The 32-bit edition imports only
-what the list places on Windows 95 and NT 4.0; what newer systems alone have
-is fetched at run time, and its name must then be in the file. The 32-bit
-edition's code, the compiler's helpers linked into it included, runs on an
-80386: OBJDUMP, the toolchain's, decodes it.
+a Windows GUI program marked Terminal Server aware, for the 32-bit edition
+subsystem and system version 4.0 (95 and NT 4.0 refuse more), imports from the
+six system libraries alone, and an import table that the kept list explains.
+The 32-bit edition imports only what the list places on Windows 95 and NT 4.0;
+what newer systems alone have is fetched at run time, and its name must then be
+in the file. The 32-bit edition's code, the compiler's helpers linked into it
+included, runs on an 80386: OBJDUMP, the toolchain's, decodes it.
 
     check_program.py EXE EDITION LIST [OBJDUMP]     EDITION: i686 or x86_64
 """
@@ -17,6 +17,7 @@ import instructions
 from pe_file import PE32, PE32_PLUS, read_pe_file
 
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE = 0x8000
 EDITIONS = {"i686": ("32", PE32, (4, 0)), "x86_64": ("64", PE32_PLUS, None)}
 # The libraries that every Windows the program names has in its system folder.
 SYSTEM_LIBRARIES = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "ADVAPI32.DLL", "SHELL32.DLL",
@@ -60,6 +61,9 @@ def header_faults(program, edition):
         faults.append(f"optional header {program.magic:#x}, expected {magic:#x}")
     if program.subsystem != IMAGE_SUBSYSTEM_WINDOWS_GUI:
         faults.append(f"subsystem {program.subsystem}, expected the Windows GUI ({IMAGE_SUBSYSTEM_WINDOWS_GUI})")
+    if not program.dll_characteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE:
+        faults.append("not Terminal Server aware: on a Remote Desktop Session Host the system "
+                      "would give it a Windows folder of the user's own")
     if version and program.subsystem_version != version:
         faults.append("subsystem version %d.%d, expected %d.%d" % (program.subsystem_version + version))
     if version and program.os_version != version:
@@ -109,7 +113,7 @@ def main():
         print(f"{exe}: {fault}")
     if faults:
         return 1
-    print(f"{exe}: {edition}, Windows GUI, {count} imports from the system's own libraries, "
+    print(f"{exe}: {edition}, Windows GUI, Terminal Server aware, {count} imports from the system's own libraries, "
           f"each on the list" + (", code for the 80386" if edition == "i686" else ""))
     return 0
 

@@ -1,6 +1,6 @@
 """Reads what the loader of a Windows program looks at: the machine, the
-optional header's kind, the subsystem and its version, the import table, the
-resources and where its code lies."""
+optional header's kind, the subsystem and its version, the flags of the image,
+the import table, the resources and where its code lies."""
 import struct
 
 MACHINES = {0x014C: "i686", 0x8664: "x86_64"}
@@ -28,7 +28,7 @@ class PeFile:
         self.magic = struct.unpack_from("<H", self.data, optional)[0]
         self.os_version = struct.unpack_from("<HH", self.data, optional + 40)
         self.subsystem_version = struct.unpack_from("<HH", self.data, optional + 48)
-        self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
+        self.subsystem, self.dll_characteristics = struct.unpack_from("<HH", self.data, optional + 68)
         directories = optional + (96 if self.magic == PE32 else 112)
         self.import_rva = struct.unpack_from("<I", self.data, directories + 8)[0]
         self.resource_rva = struct.unpack_from("<I", self.data, directories + 16)[0]
