@@ -25,10 +25,11 @@ const char kLinkExtension[] = ".lnk";
 // user's own folders, which the user's programs can turn into links to
 // anywhere, only lose what an earlier version put there, once its choice is
 // off. The 9x family has only the user's folders.
+// Every folder number and choice fits a byte.
 struct ShortcutPlace {
-    int userFolder;
-    int commonFolder;
-    int flag;
+    BYTE userFolder;
+    BYTE commonFolder;
+    BYTE flag;
     bool group;
     // The user may keep a desktop shortcut of that name pointing elsewhere; the
     // Start-menu one is written anew each time.
