@@ -5,6 +5,7 @@
 #include "support/changes.h"
 #include "support/characters.h"
 #include "support/file_changes.h"
+#include "support/link_safe_removal.h"
 #include "support/system.h"
 #include "support/system_library.h"
 #include "support/text.h"
@@ -19,17 +20,26 @@ const char kLinkFile[] = "Vexlor.lnk";
 const char kGroupFolder[] = "Vexlor";
 const char kLinkExtension[] = ".lnk";
 
-// The two single shortcuts to the program. The user may keep a desktop shortcut
-// of that name pointing elsewhere; the Start-menu one is written anew each time.
-struct ProgramLink {
-    int folder;
-    int flag;
+// The places of the shortcuts and of the program group. On the NT family they
+// go into the folders of all users, which only administrators can change; the
+// user's own folders, which the user's programs can turn into links to
+// anywhere, only lose what an earlier version put there, once its choice is
+// off. The 9x family has only the user's folders.
+// Every folder number and choice fits a byte.
+struct ShortcutPlace {
+    BYTE userFolder;
+    BYTE commonFolder;
+    BYTE flag;
+    bool group;
+    // The user may keep a desktop shortcut of that name pointing elsewhere; the
+    // Start-menu one is written anew each time.
     bool keepExisting;
 };
 
-const ProgramLink kProgramLinks[] = {
-    {CSIDL_DESKTOPDIRECTORY, kDesktopShortcutFlag, true},
-    {CSIDL_STARTMENU, kStartMenuShortcutFlag, false},
+const ShortcutPlace kShortcutPlaces[] = {
+    {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY, kDesktopShortcutFlag, false, true},
+    {CSIDL_STARTMENU, CSIDL_COMMON_STARTMENU, kStartMenuShortcutFlag, false, false},
+    {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS, kProgramGroupFlag, true, false},
 };
 
 // The program group's shortcuts, named by a message (0: the group's own name).
@@ -98,12 +108,8 @@ bool LocateInFolder(IMalloc* allocator, int folder, const char* name, char* path
     return AppendText(path, size, name);
 }
 
-void ApplyProgramLink(IMalloc* allocator, const ProgramLink& place, const SetupOptions& options,
+void ApplyProgramLink(const char* linkPath, const ShortcutPlace& place, const SetupOptions& options,
                       const char* programPath) {
-    char linkPath[kPathSize];
-    if (!LocateInFolder(allocator, place.folder, kLinkFile, linkPath, kPathSize)) {
-        return;
-    }
     // A setup cut off while it wrote the link left it beside its place.
     RecoverReplacedFile(linkPath);
     if (!options.Flags[place.flag]) {
@@ -133,12 +139,7 @@ void CreateGroupShortcut(const char* groupPath, const GroupShortcut& shortcut) {
     }
 }
 
-// A group folder that cannot be located is neither made nor removed.
-void ApplyGroup(IMalloc* allocator, int folder, const SetupOptions& options, char* programToStart) {
-    char groupPath[kPathSize];
-    if (!LocateInFolder(allocator, folder, kGroupFolder, groupPath, kPathSize)) {
-        return;
-    }
+void ApplyGroup(const char* groupPath, const SetupOptions& options, char* programToStart) {
     if (!options.Flags[kProgramGroupFlag]) {
         RemoveGroup(groupPath);
         return;
@@ -149,6 +150,42 @@ void ApplyGroup(IMalloc* allocator, int folder, const SetupOptions& options, cha
     MakeFolder(groupPath);
     for (const GroupShortcut& shortcut : kGroupShortcuts) {
         CreateGroupShortcut(groupPath, shortcut);
+    }
+}
+
+// An earlier version's shortcuts in a group of the user's own, known by their
+// names, and what a write cut off left beside each.
+void EmptyEarlierGroup(const char* groupPath) {
+    for (const GroupShortcut& shortcut : kGroupShortcuts) {
+        char linkPath[kPathSize];
+        if (GroupLinkPath(groupPath, shortcut, linkPath)) {
+            RemoveReplacedFileItself(linkPath);
+        }
+    }
+}
+
+// A folder that cannot be located is neither written nor cleaned.
+void ApplyPlace(IMalloc* allocator, const ShortcutPlace& place, const SetupOptions& options,
+                const char* programPath, char* programToStart) {
+    const bool nt = WinNtMajorVersion() != 0;
+    const char* name = place.group ? kGroupFolder : kLinkFile;
+    char path[kPathSize];
+    if (LocateInFolder(allocator, nt ? place.commonFolder : place.userFolder, name, path,
+                       kPathSize)) {
+        if (place.group) {
+            ApplyGroup(path, options, programToStart);
+        } else {
+            ApplyProgramLink(path, place, options, programPath);
+        }
+    }
+    if (!nt || options.Flags[place.flag] ||
+        !LocateInFolder(allocator, place.userFolder, name, path, kPathSize)) {
+        return;
+    }
+    if (place.group) {
+        RemoveEntryItself(path, EntryKind::Folder, EmptyEarlierGroup);
+    } else {
+        RemoveReplacedFileItself(path);
     }
 }
 
@@ -164,12 +201,8 @@ void ApplyShortcuts(const SetupOptions& options, char* programToStart) {
     if (!PathBesideProgram(kVexlorProgram, programPath, kPathSize)) {
         programPath[0] = '\0';
     }
-    for (const ProgramLink& place : kProgramLinks) {
-        ApplyProgramLink(allocator, place, options, programPath);
-    }
-    ApplyGroup(allocator, CSIDL_PROGRAMS, options, programToStart);
-    if (WinNtMajorVersion() != 0) {
-        ApplyGroup(allocator, CSIDL_COMMON_PROGRAMS, options, nullptr);
+    for (const ShortcutPlace& place : kShortcutPlaces) {
+        ApplyPlace(allocator, place, options, programPath, programToStart);
     }
     allocator->Release();
 }

@@ -4,8 +4,11 @@
 
 #include "setup/setup_options.h"
 
-// Creates or removes the shortcuts by the record. When the program group is on
-// and programToStart is given (kPathSize bytes), the group's folder is stored there.
+// Creates or removes the shortcuts by the record: on the NT family in the
+// folders of all users, removing what an earlier version left in the user's own
+// folders for each choice that is off; on the 9x family in the user's. When the
+// program group is on and programToStart is given (kPathSize bytes), the
+// group's folder is stored there.
 void ApplyShortcuts(const SetupOptions& options, char* programToStart);
 
 // Saves a shell link to target at linkPath; description may be null. A link path

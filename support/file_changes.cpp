@@ -5,6 +5,7 @@
 #include "support/changes.h"
 #include "support/characters.h"
 #include "support/inline_helper.h"
+#include "support/link_safe_removal.h"
 #include "support/strings.h"
 #include "support/system.h"
 #include "support/text.h"
@@ -193,4 +194,13 @@ void RecoverReplacedFile(const char* path) {
         RemoveIfPresent(names.old);
     }
     RemoveIfPresent(names.writing);
+}
+
+void RemoveReplacedFileItself(const char* path) {
+    RemoveEntryItself(path, EntryKind::File);
+    BesideNames names;
+    if (MakeBesideNames(path, names)) {
+        RemoveEntryItself(names.writing, EntryKind::File);
+        RemoveEntryItself(names.old, EntryKind::File);
+    }
 }

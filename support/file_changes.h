@@ -45,5 +45,9 @@ bool ReplaceFileContents(const char* path, const void* bytes, int size);
 typedef bool (*FileWriter)(const char* path, const void* contents);
 bool ReplaceFileWith(const char* path, FileWriter write, const void* contents);
 void RecoverReplacedFile(const char* path);
+// For a folder of another party's: removes the file and the names beside it
+// that a replacement left, each as itself (RemoveEntryItself). Nothing is
+// restored: nothing is moved or created there. The NT family only.
+void RemoveReplacedFileItself(const char* path);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <stdarg.h>
 
+#include "support/link_safe_removal.h"
 #include "support/system.h"
 #include "support/text.h"
 #include "support/strings.h"
@@ -11,8 +12,6 @@ namespace {
 // Null while no log is open: zero at the start, so that the program's file holds
 // no initialised data.
 HANDLE LogFile = nullptr;
-// Reparse points, and with them symbolic links and junctions, came with NT 5.0.
-const int kFirstReparsePointVersion = 5;
 
 struct ChangeWords {
     Change change;
@@ -94,8 +93,8 @@ bool OpenRunLog(const char* path, LogFileKind kind) {
     CloseRunLog();
     // A symbolic link is opened as itself, not followed, and then refused.
     DWORD flags = FILE_ATTRIBUTE_NORMAL;
-    if (kind == LogFileKind::NoLink && WinNtMajorVersion() >= kFirstReparsePointVersion) {
-        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    if (kind == LogFileKind::NoLink) {
+        flags |= EntryItselfFlag();
     }
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);

@@ -255,12 +255,6 @@ Log RunLines(const Log& log, int run) {
     return Log(lines);
 }
 
-std::string SpecialFolder(int folder) {
-    char path[MAX_PATH] = "";
-    SHGetSpecialFolderPathA(nullptr, path, folder, FALSE);
-    return path;
-}
-
 TEST(RunLogTest, NamesEveryChangeOfASetupAndItsUninstall) {
     auto guards = uninstall_test::GuardTouchedKeys();
     for (const char* key : uninstall_test::kOtherProgramsKeys) {
@@ -314,10 +308,10 @@ TEST(RunLogTest, NamesEveryChangeOfASetupAndItsUninstall) {
     EXPECT_TRUE(setupLog.Has("claimed", ".cab (previous owner: none)")) << Dump(setupLog);
     EXPECT_TRUE(setupLog.Has("claimed", ".v05 (previous owner: OtherVolume.Part)"))
         << Dump(setupLog);
-    const std::string group = uninstall_test::UserGroup();
+    const std::string group = uninstall_test::SetupGroup();
     // Written whole beside their places and moved in.
-    for (const std::string& folder :
-         {SpecialFolder(CSIDL_DESKTOPDIRECTORY), SpecialFolder(CSIDL_STARTMENU), group}) {
+    for (const std::string& folder : {uninstall_test::SetupFolder(CSIDL_DESKTOPDIRECTORY),
+                                      uninstall_test::SetupFolder(CSIDL_STARTMENU), group}) {
         const std::string link = folder + "\\Vexlor.lnk";
         const std::string beside = folder + "\\Vexlor.vxn";
         EXPECT_TRUE(setupLog.Has("file written", beside)) << link << "\n" << Dump(setupLog);

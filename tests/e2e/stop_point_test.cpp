@@ -62,7 +62,8 @@ SetupOptions EveryChoice() {
 
 // Half the archive types (VXA and CAB among those off, ZIP and 7-Zip among
 // those on), and Explorer integration, the Start-menu shortcut and the program
-// group off: the setup removes the group, which holds the user's file.
+// group off: the setup removes the group, which holds the user's file, and on
+// the NT family an earlier version's Start-menu shortcut and group shortcut.
 SetupOptions MixedChoices() {
     const unsigned char types[kArchiveTypeCount] = {0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0};
     SetupOptions options = {};
@@ -129,8 +130,9 @@ class StopAfter {
 // A test installation of the program's test build on a machine where other
 // programs own some of Vexlor's extensions and have operations pending at the
 // next restart, and the user keeps files of their own in the program group and
-// in the installation folder. Everything the runs may change is put back as it
-// was when the machine goes.
+// in the installation folder; on the NT family an earlier version's shortcuts
+// and group are in the user's own folders. Everything the runs may change is
+// put back as it was when the machine goes.
 class StopPointMachine {
   public:
     explicit StopPointMachine(const std::string& name)
@@ -152,6 +154,7 @@ class StopPointMachine {
 
     const Installation& installation() const { return installation_; }
     const Places& places() const { return places_; }
+    const std::vector<std::string>& earlierVersion() const { return earlierVersion_; }
 
     // The setup's choices are read from the settings key, as the silent setup reads them.
     void Prepare(const SetupOptions& options) {
@@ -163,6 +166,9 @@ class StopPointMachine {
         uninstall_test::GiveHandlersToOtherPrograms();
         LayOutInstallation();
         MakeUserGroup();
+        if (IsNt()) {
+            earlierVersion_ = uninstall_test::LayOutEarlierVersion();
+        }
         ScheduleOtherProgramsOperations();
         SaveSetupOptions(options);
     }
@@ -246,7 +252,7 @@ class StopPointMachine {
     }
 
     void MakeUserGroup() {
-        const std::string group = uninstall_test::UserGroup();
+        const std::string group = uninstall_test::SetupGroup();
         harness::RemoveTree(group);
         harness::MakeFolders(group);
         harness::WriteFileBytes(group + "\\" + kUserGroupFile, "the user's own");
@@ -278,6 +284,7 @@ class StopPointMachine {
     Places places_;
     MachineState original_;
     std::string logFolder_;
+    std::vector<std::string> earlierVersion_;
 };
 
 // Programs that hold installed files from before the uninstall until the
@@ -368,9 +375,11 @@ Reference UncutUninstall(StopPointMachine& machine, Outcome* outcome) {
 
 // The uncut setup and uninstall give back everything of the other programs and
 // of the user as it was before the setup: only Vexlor's settings key, which held
-// the choices, the installed files and the clean-up script's folder differ.
+// the choices, the installed files, an earlier version's files and the clean-up
+// script's folder differ.
 void ExpectNothingOfOthersLost(const MachineState& before, const MachineState& after,
-                               const Installation& installation) {
+                               const StopPointMachine& machine) {
+    const Installation& installation = machine.installation();
     const std::string settings = "HKCU\\Software\\Vexlor";
     const std::string scripts = installation.Root() + "\\temp";
     for (const std::string& difference : Differences(before.Describe(), after.Describe())) {
@@ -384,6 +393,11 @@ void ExpectNothingOfOthersLost(const MachineState& before, const MachineState& a
         for (const char* name : kListedFiles) {
             allowed = allowed || (!added && std::string(name) != "uninstall.exe" &&
                                   uninstall_test::IsUnder(place, installation.PathOf(name)));
+        }
+        // Gone: its line, and in its place one that says so.
+        const bool gone = !added || difference.compare(difference.size() - 5, 5, "\tnone") == 0;
+        for (const std::string& file : machine.earlierVersion()) {
+            allowed = allowed || (gone && place == file);
         }
         EXPECT_TRUE(allowed) << "the uncut setup and uninstall changed " << difference;
     }
@@ -468,7 +482,7 @@ void RunSetupScenarios(const char* name, const SetupOptions& options) {
     const Reference setup = UncutSetup(machine);
     Outcome uncut;
     const Reference uninstall = UncutUninstall(machine, &uncut);
-    ExpectNothingOfOthersLost(before, uninstall.state, machine.installation());
+    ExpectNothingOfOthersLost(before, uninstall.state, machine);
 
     const Selection selection = uninstall_test::SelectStopPoints(setup.changes, machine.places());
     const std::string cut = std::string("setup with ") + name + " cut";

@@ -100,10 +100,61 @@ std::string OtherProgramsState() {
     return state;
 }
 
-std::string UserGroup() {
+namespace {
+
+std::string SpecialFolder(int folder) {
     char path[MAX_PATH] = "";
-    SHGetSpecialFolderPathA(nullptr, path, CSIDL_PROGRAMS, FALSE);
-    return std::string(path) + "\\Vexlor";
+    SHGetSpecialFolderPathA(nullptr, path, folder, FALSE);
+    return path;
+}
+
+}  // namespace
+
+std::string SetupFolder(int userFolder) {
+    if (harness::CurrentFamily() != harness::Family::Nt) {
+        return SpecialFolder(userFolder);
+    }
+    const struct {
+        int user;
+        int common;
+    } kFolders[] = {
+        {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY},
+        {CSIDL_STARTMENU, CSIDL_COMMON_STARTMENU},
+        {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS},
+    };
+    for (const auto& folder : kFolders) {
+        if (folder.user == userFolder) {
+            return SpecialFolder(folder.common);
+        }
+    }
+    ADD_FAILURE() << "no folder of all users for folder " << userFolder;
+    return "";
+}
+
+std::string SetupGroup() {
+    return SetupFolder(CSIDL_PROGRAMS) + "\\Vexlor";
+}
+
+std::string UserGroup() {
+    return SpecialFolder(CSIDL_PROGRAMS) + "\\Vexlor";
+}
+
+std::vector<std::string> LayOutEarlierVersion() {
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+    const std::string group = UserGroup();
+    const std::vector<std::string> files = {
+        desktop + "\\Vexlor.lnk",
+        desktop + "\\Vexlor.vxn",
+        SpecialFolder(CSIDL_STARTMENU) + "\\Vexlor.lnk",
+        group + "\\Vexlor.lnk",
+    };
+    harness::RemoveTree(group);
+    EXPECT_TRUE(harness::MakeFolders(group)) << group;
+    for (const std::string& file : files) {
+        EXPECT_TRUE(harness::WriteFileBytes(file, "an earlier version's")) << file;
+    }
+    EXPECT_TRUE(harness::WriteFileBytes(group + "\\my notes.txt", "the user's own"));
+    return files;
 }
 
 }  // namespace uninstall_test

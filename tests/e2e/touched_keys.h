@@ -97,8 +97,21 @@ void GiveHandlersToOtherPrograms();
 // The dump of those keys.
 std::string OtherProgramsState();
 
-// The user's program group "Vexlor".
+// The folder that the setup writes in for one of the user's own
+// (CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU or CSIDL_PROGRAMS): on the NT family
+// the one of all users, on the 9x family that one itself.
+std::string SetupFolder(int userFolder);
+// The program group "Vexlor" that the setup makes there.
+std::string SetupGroup();
+// The program group "Vexlor" in the user's own Programs folder.
 std::string UserGroup();
+
+// What an earlier version left in the user's own folders, which the NT family
+// only ever cleans: the shortcut on the desktop with a piece of a cut-off write
+// beside it, the one in the Start menu, and the program group with its shortcut
+// and a file of the user's, which keeps the group. Laid out afresh; returns the
+// paths of the earlier version's own files.
+std::vector<std::string> LayOutEarlierVersion();
 
 }  // namespace uninstall_test
 

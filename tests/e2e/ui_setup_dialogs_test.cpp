@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "setup/setup_options.h"
 #include "uninstall/remove_registrations.h"
+#include "e2e/touched_keys.h"
 #include "e2e/uninstall_support.h"
 
 #include <gtest/gtest.h>
@@ -594,14 +595,12 @@ TEST(SetupDialogTest, ConfirmedSetupOpensTheProgramGroup) {
     CleanRegistry registry;
     SetupRun run("program group");
     ShellStandIn shell(run.installation);
-    char programs[MAX_PATH];
-    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE));
     HWND done = ConfirmSetup(run);
     ASSERT_NE(nullptr, done);
     EXPECT_TRUE(shell.NothingOpened());
     Click(done, IDOK);
     EXPECT_TRUE(run.Ends());
-    EXPECT_EQ(Quoted(std::string(programs) + "\\Vexlor"), shell.Opened());
+    EXPECT_EQ(Quoted(uninstall_test::SetupGroup()), shell.Opened());
 }
 
 // The limited twin of this process's token: an administrator's token without
@@ -698,11 +697,9 @@ TEST(StartForUserTest, WhatTheSetupOpensRunsAsTheUser) {
             EXPECT_EQ(c.starter, Starter(shell.Parent(), program));
             shell.Clear();
         }
-        char programs[MAX_PATH];
-        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, programs, CSIDL_PROGRAMS, FALSE));
         Click(done, IDOK);
         EXPECT_TRUE(run.Ends());
-        EXPECT_EQ(Quoted(std::string(programs) + "\\Vexlor"), shell.Opened());
+        EXPECT_EQ(Quoted(uninstall_test::SetupGroup()), shell.Opened());
         EXPECT_EQ(c.starter, Starter(shell.Parent(), program));
     }
 }
@@ -1088,7 +1085,7 @@ std::string Shown(const char* utf8) {
 }
 
 // The group in the folder; "" when the system has no such folder.
-std::string ProgramGroup(int folder = CSIDL_PROGRAMS) {
+std::string ProgramGroup(int folder) {
     char programs[MAX_PATH] = "";
     if (!SHGetSpecialFolderPathA(nullptr, programs, folder, FALSE) || programs[0] == '\0') {
         return "";
@@ -1100,7 +1097,7 @@ std::string ProgramGroup(int folder = CSIDL_PROGRAMS) {
 std::vector<std::string> GroupShortcuts() {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((ProgramGroup() + "\\*.lnk").c_str(), &found);
+    HANDLE search = FindFirstFileA((uninstall_test::SetupGroup() + "\\*.lnk").c_str(), &found);
     for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
         names.push_back(found.cFileName);
     }
@@ -1116,7 +1113,7 @@ std::vector<std::string> GroupShortcuts() {
 class GroupGuard {
   public:
     ~GroupGuard() {
-        // The NT family makes the group for all users too.
+        // The group for all users, which the NT family makes, and the user's own.
         for (int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
             std::string group = ProgramGroup(folder);
             if (!group.empty()) {

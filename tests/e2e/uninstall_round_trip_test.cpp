@@ -197,9 +197,11 @@ void PlantUserChoice() {
 
 // The real program sets up with every choice and removes itself again; other
 // programs' entries, the user's own choice of a program for ZIP archives and
-// the user's own file in the program group survive both. The uninstall runs
-// from a profile without the settings key, as another administrator's would:
-// the records of the previous owners are the machine's.
+// the user's own file in the program group survive both. On the NT family an
+// earlier version's shortcuts and group in the user's own folders stay through
+// the setup, and the uninstall removes them but the user's file. The uninstall
+// runs from a profile without the settings key, as another administrator's
+// would: the records of the previous owners are the machine's.
 TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     auto guards = GuardTouchedKeys();
     harness::KeyGuard userChoice(HKEY_CURRENT_USER, kUserChoiceKey);
@@ -223,6 +225,13 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
         options.Flags[flag] = flag < kArchiveTypeCount || flag >= kDesktopShortcutFlag;
     }
     SaveSetupOptions(options);
+    const bool nt = harness::CurrentFamily() == harness::Family::Nt;
+    const std::vector<std::string> earlier =
+        nt ? uninstall_test::LayOutEarlierVersion() : std::vector<std::string>();
+    std::vector<std::string> earlierBytes;
+    for (const std::string& file : earlier) {
+        earlierBytes.push_back(harness::ReadFileBytes(file));
+    }
 
     // The silent setup's own dialogs confirm themselves: nothing is to be answered.
     harness::Program setup(installation.ProgramPath(), "/setup /s", installation.Folder());
@@ -230,8 +239,11 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     EXPECT_EQ("Vexlor.ZIP", Default(".zip"));
     EXPECT_EQ("Vexlor", Default(".v05"));
     EXPECT_EQ("Vexlor.REV", Default(".rev"));
-    const std::string group = UserGroup();
+    const std::string group = uninstall_test::SetupGroup();
     ASSERT_TRUE(harness::PathExists(group + "\\Vexlor.lnk"));
+    for (size_t i = 0; i < earlier.size(); ++i) {
+        EXPECT_EQ(earlierBytes[i], harness::ReadFileBytes(earlier[i])) << earlier[i];
+    }
     const std::string notes = group + "\\my notes.txt";
     ASSERT_TRUE(harness::WriteFileBytes(notes, "the user's own"));
     EXPECT_EQ(choice, harness::DumpKey(HKEY_CURRENT_USER, kUserChoiceKey));
@@ -245,11 +257,20 @@ TEST(UninstallRoundTripTest, OtherProgramsAndTheUserKeepTheirs) {
     EXPECT_EQ(choice, harness::DumpKey(HKEY_CURRENT_USER, kUserChoiceKey));
     EXPECT_EQ("the user's own", harness::ReadFileBytes(notes));
     EXPECT_FALSE(harness::PathExists(group + "\\Vexlor.lnk"));
+    for (const std::string& file : earlier) {
+        EXPECT_FALSE(harness::PathExists(file)) << file;
+    }
+    if (nt) {
+        EXPECT_EQ("the user's own", harness::ReadFileBytes(UserGroup() + "\\my notes.txt"));
+    }
     ExpectNothingNamedAfterVexlor();
     if (harness::CurrentFamily() == harness::Family::Nt) {
         EXPECT_TRUE(uninstall_test::WaitForScript(place));
     }
     harness::RemoveTree(group);
+    if (nt) {
+        harness::RemoveTree(UserGroup());
+    }
 }
 
 // Extensions that an earlier version took over, with their records in the

@@ -1,6 +1,7 @@
 #include "lang/language_library.h"
 #include "resources/resource_ids.h"
 #include "setup/shortcuts.h"
+#include "support/run_log.h"
 #include "support/system.h"
 #include "support/text.h"
 
@@ -9,8 +10,12 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "harness/harness.h"
 
 namespace {
 
@@ -164,27 +169,79 @@ void DeleteTree(const std::string& path) {
     SHFileOperationA(&operation);
 }
 
-// Removes afterwards the shortcuts and groups a test made; the prefix has none of them.
+bool IsNt() {
+    return harness::CurrentFamily() == harness::Family::Nt;
+}
+
+// A folder of the user's, and the one of all users that the NT family's setup
+// writes in its place.
+struct FolderPair {
+    int user;
+    int common;
+};
+
+const FolderPair kDesktop = {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY};
+const FolderPair kStartMenu = {CSIDL_STARTMENU, CSIDL_COMMON_STARTMENU};
+const FolderPair kPrograms = {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS};
+
+// Where the setup writes: the folders of all users on the NT family, the user's
+// own on the 9x family. Empty when the folder cannot be located.
+std::string SetupFolder(const FolderPair& folders) {
+    return SpecialFolder(IsNt() ? folders.common : folders.user);
+}
+
+// The other folder of the pair, which the setup never writes in.
+std::string OtherFolder(const FolderPair& folders) {
+    return SpecialFolder(IsNt() ? folders.user : folders.common);
+}
+
+// Removes afterwards the shortcuts and groups a test made, in the user's folders
+// and in those of all users, and what a write left beside a shortcut; the
+// prefix has none of them.
 class ShortcutsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         OleInitialize(nullptr);
-        desktopLink_ = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\Vexlor.lnk";
-        startMenuLink_ = SpecialFolder(CSIDL_STARTMENU) + "\\Vexlor.lnk";
-        group_ = SpecialFolder(CSIDL_PROGRAMS) + "\\Vexlor";
-        commonPrograms_ = SpecialFolder(CSIDL_COMMON_PROGRAMS);
-        commonGroup_ = commonPrograms_.empty() ? "" : commonPrograms_ + "\\Vexlor";
-        ASSERT_FALSE(FileExists(desktopLink_.c_str()));
-        ASSERT_FALSE(FileExists(startMenuLink_.c_str()));
-        ASSERT_FALSE(FileExists(group_.c_str()));
-        ASSERT_FALSE(FileExists(commonGroup_.c_str()));
+        desktopLink_ = SetupFolder(kDesktop) + "\\Vexlor.lnk";
+        startMenuLink_ = SetupFolder(kStartMenu) + "\\Vexlor.lnk";
+        programs_ = SetupFolder(kPrograms);
+        group_ = programs_ + "\\Vexlor";
+        for (const FolderPair* pair : {&kDesktop, &kStartMenu, &kPrograms}) {
+            const std::string other = OtherFolder(*pair);
+            if (other.empty()) {
+                continue;
+            }
+            const char* name = pair == &kPrograms ? "\\Vexlor" : "\\Vexlor.lnk";
+            otherPlaces_.push_back(other + name);
+        }
+        for (const std::string& place : AllPlaces()) {
+            ASSERT_FALSE(FileExists(place.c_str())) << place;
+        }
     }
     void TearDown() override {
-        DeleteFileA(desktopLink_.c_str());
-        DeleteFileA(startMenuLink_.c_str());
-        DeleteTree(group_);
-        DeleteTree(commonGroup_);
+        for (const std::string& place : AllPlaces()) {
+            DeleteTree(place);
+        }
         OleUninitialize();
+    }
+
+    // Every place that a test may have filled, those beside the shortcuts too.
+    std::vector<std::string> AllPlaces() const {
+        std::vector<std::string> places;
+        for (const FolderPair* pair : {&kDesktop, &kStartMenu}) {
+            for (const std::string& folder : {SetupFolder(*pair), OtherFolder(*pair)}) {
+                for (const char* name : {"\\Vexlor.lnk", "\\Vexlor.vxn", "\\Vexlor.vxo"}) {
+                    if (!folder.empty()) {
+                        places.push_back(folder + name);
+                    }
+                }
+            }
+        }
+        places.push_back(group_);
+        if (!OtherFolder(kPrograms).empty()) {
+            places.push_back(OtherFolder(kPrograms) + "\\Vexlor");
+        }
+        return places;
     }
 
     void ExpectGroup(const std::string& group) {
@@ -193,11 +250,18 @@ class ShortcutsTest : public ::testing::Test {
         ExpectLink(group + "\\" + ManualLinkName(), Beside("Vxa.txt"));
     }
 
+    void ExpectNothingInTheOtherPlaces() {
+        for (const std::string& place : otherPlaces_) {
+            EXPECT_FALSE(FileExists(place.c_str())) << place;
+        }
+    }
+
     std::string desktopLink_;
     std::string startMenuLink_;
+    std::string programs_;
     std::string group_;
-    std::string commonPrograms_;
-    std::string commonGroup_;
+    // The other folders' shortcuts and group: on the NT family the user's own.
+    std::vector<std::string> otherPlaces_;
 };
 
 TEST_F(ShortcutsTest, AllOnMakesEveryShortcut) {
@@ -206,15 +270,10 @@ TEST_F(ShortcutsTest, AllOnMakesEveryShortcut) {
     ExpectLink(desktopLink_, Beside("Vexlor.exe"));
     ExpectLink(startMenuLink_, Beside("Vexlor.exe"));
     ExpectGroup(group_);
-    if (WinNtMajorVersion() != 0) {
-        ASSERT_FALSE(commonPrograms_.empty());
-        ExpectGroup(commonGroup_);
-    } else {
-        EXPECT_FALSE(FileExists(commonGroup_.c_str()));
-    }
+    ExpectNothingInTheOtherPlaces();
 }
 
-TEST_F(ShortcutsTest, ProgramToStartHoldsTheUsersGroupOnlyWhenTheGroupIsMade) {
+TEST_F(ShortcutsTest, ProgramToStartHoldsTheGroupOnlyWhenTheGroupIsMade) {
     struct Case {
         const char* name;
         SetupOptions options;
@@ -251,10 +310,9 @@ TEST_F(ShortcutsTest, OffRemovesShortcutsAndGroups) {
     char programToStart[kPathSize] = "";
     ApplyShortcuts(Options(false, false, false), programToStart);
 
-    EXPECT_FALSE(FileExists(desktopLink_.c_str()));
-    EXPECT_FALSE(FileExists(startMenuLink_.c_str()));
-    EXPECT_FALSE(FileExists(group_.c_str()));
-    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+    for (const std::string& place : AllPlaces()) {
+        EXPECT_FALSE(FileExists(place.c_str())) << place;
+    }
     EXPECT_STREQ("", programToStart);
 }
 
@@ -269,16 +327,160 @@ TEST_F(ShortcutsTest, OffKeepsWhatTheUserPutIntoTheGroup) {
     EXPECT_EQ("kept by the user", ReadFileBytes(group_ + "\\notes.txt"));
     EXPECT_EQ("deeper", ReadFileBytes(group_ + "\\more\\deeper.txt"));
     EXPECT_EQ(2, CountEntries(group_)) << "the program's own shortcuts are gone";
-    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+    ExpectNothingInTheOtherPlaces();
 }
 
 TEST_F(ShortcutsTest, OffWithNothingThereCreatesNothing) {
     ApplyShortcuts(Options(false, false, false), nullptr);
 
-    EXPECT_FALSE(FileExists(desktopLink_.c_str()));
-    EXPECT_FALSE(FileExists(startMenuLink_.c_str()));
-    EXPECT_FALSE(FileExists(group_.c_str()));
-    EXPECT_FALSE(FileExists(commonGroup_.c_str()));
+    for (const std::string& place : AllPlaces()) {
+        EXPECT_FALSE(FileExists(place.c_str())) << place;
+    }
+}
+
+// What an earlier version made in the user's own folders, and what its cut-off
+// writes left there: each file holds its own name.
+class EarlierVersion {
+  public:
+    explicit EarlierVersion(bool userFileInGroup)
+        : desktop_(SpecialFolder(CSIDL_DESKTOPDIRECTORY)),
+          startMenu_(SpecialFolder(CSIDL_STARTMENU)),
+          group_(SpecialFolder(CSIDL_PROGRAMS) + "\\Vexlor") {
+        EXPECT_TRUE(CreateDirectoryA(group_.c_str(), nullptr)) << group_;
+        entries_ = {
+            {"desktop link", desktop_ + "\\Vexlor.lnk"},
+            {"desktop piece", desktop_ + "\\Vexlor.vxn"},
+            // A recovery would put it back in place as "Vexlor.lnk".
+            {"start menu link moved aside", startMenu_ + "\\Vexlor.vxo"},
+            {"group link", group_ + "\\Vexlor.lnk"},
+            {"group help", group_ + "\\" + HelpLinkName()},
+            {"group manual", group_ + "\\" + ManualLinkName()},
+            {"group piece", group_ + "\\Vexlor.vxn"},
+        };
+        if (userFileInGroup) {
+            entries_.push_back({"user's file in the group", group_ + "\\notes.txt"});
+        }
+        for (const auto& entry : entries_) {
+            WriteFileBytes(entry.second, entry.first);
+        }
+    }
+
+    // What the user's folders hold of Vexlor's: each entry as laid out by its
+    // name, "group" for the group's folder, and anything else by its path.
+    std::set<std::string> Found() const {
+        std::set<std::string> found;
+        for (const std::string& pattern :
+             {desktop_ + "\\Vexlor*", startMenu_ + "\\Vexlor*", group_, group_ + "\\*"}) {
+            WIN32_FIND_DATAA entry;
+            HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+            for (bool more = search != INVALID_HANDLE_VALUE; more;
+                 more = FindNextFileA(search, &entry)) {
+                const std::string name = entry.cFileName;
+                if (name != "." && name != "..") {
+                    found.insert(NameOf(pattern.substr(0, pattern.rfind('\\') + 1) + name));
+                }
+            }
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+            }
+        }
+        return found;
+    }
+
+    // The lines of the log that name a change in the user's folders other than
+    // a deletion.
+    std::vector<std::string> Writes(const std::string& log) const {
+        std::vector<std::string> writes;
+        const std::string text = ReadFileBytes(log);
+        for (size_t start = 0, end = 0; start < text.size(); start = end + 2) {
+            end = text.find("\r\n", start);
+            const std::string line = text.substr(start, end - start);
+            const bool inUsersFolders = line.find(desktop_ + "\\") != std::string::npos ||
+                                        line.find(startMenu_ + "\\") != std::string::npos;
+            const bool deletion = line.find("  file deleted ") != std::string::npos ||
+                                  line.find("  folder removed ") != std::string::npos;
+            if (inUsersFolders && !deletion) {
+                writes.push_back(line);
+            }
+        }
+        return writes;
+    }
+
+  private:
+    std::string NameOf(const std::string& path) const {
+        if (path == group_) {
+            return "group";
+        }
+        for (const auto& entry : entries_) {
+            if (entry.second == path && ReadFileBytes(path) == entry.first) {
+                return entry.first;
+            }
+        }
+        return path;
+    }
+
+    std::string desktop_;
+    std::string startMenu_;
+    std::string group_;
+    std::vector<std::pair<std::string, std::string>> entries_;  // name, path
+};
+
+// On the NT family the setup writes nothing in the user's own folders: with a
+// choice on, an earlier version's entries stay as they are; with it off (and
+// in the uninstall, with every choice off) they go, each as itself, and
+// nothing is moved back into their place. The user's own file keeps the group.
+TEST_F(ShortcutsTest, AnEarlierVersionsEntriesInTheUsersFoldersGoOnlyWithTheirChoiceOff) {
+    if (!IsNt()) {
+        GTEST_SKIP() << "the 9x family's setup writes in the user's folders";
+    }
+    struct Case {
+        const char* name;
+        SetupOptions options;
+        bool userFileInGroup;
+        std::set<std::string> found;
+    };
+    const Case cases[] = {
+        {"every choice on",
+         Options(true, true, true),
+         false,
+         {"group", "desktop link", "desktop piece", "start menu link moved aside", "group link",
+          "group help", "group manual", "group piece"}},
+        {"every choice off", Options(false, false, false), false, {}},
+        {"desktop off",
+         Options(false, true, true),
+         false,
+         {"group", "start menu link moved aside", "group link", "group help", "group manual",
+          "group piece"}},
+        {"start menu off",
+         Options(true, false, true),
+         false,
+         {"group", "desktop link", "desktop piece", "group link", "group help", "group manual",
+          "group piece"}},
+        {"group off",
+         Options(true, true, false),
+         false,
+         {"desktop link", "desktop piece", "start menu link moved aside"}},
+        {"every choice off, the user's file in the group",
+         Options(false, false, false),
+         true,
+         {"group", "user's file in the group"}},
+    };
+    const std::string log = TempFolder() + "earlier version.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(log.c_str());
+        EarlierVersion earlier(c.userFileInGroup);
+        ASSERT_TRUE(OpenRunLog(log.c_str()));
+        ApplyShortcuts(c.options, nullptr);
+        CloseRunLog();
+
+        EXPECT_EQ(c.found, earlier.Found());
+        EXPECT_EQ(std::vector<std::string>(), earlier.Writes(log));
+        for (const std::string& place : AllPlaces()) {
+            DeleteTree(place);
+        }
+    }
+    DeleteFileA(log.c_str());
 }
 
 // Messages 5102 and 5103 in another language: a copy of this test program whose
@@ -341,7 +543,6 @@ TEST_F(ShortcutsTest, TranslatedTitleThatCannotNameAFileLeavesOnlyThatShortcutOu
         {"colon and angle brackets", L"Help", L"<VXA>: manual", u8"Help.lnk", nullptr},
         {"leads out of the group", L"..\\Vexlor Help", L"Manual", nullptr, u8"Manual.lnk"},
     };
-    const std::string programs = SpecialFolder(CSIDL_PROGRAMS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
@@ -356,9 +557,8 @@ TEST_F(ShortcutsTest, TranslatedTitleThatCannotNameAFileLeavesOnlyThatShortcutOu
             ExpectLink(group_ + "\\" + Ansi(c.manualLink), Beside("Vxa.txt"));
         }
         EXPECT_EQ(1 + (c.helpLink != nullptr) + (c.manualLink != nullptr), CountEntries(group_));
-        EXPECT_FALSE(FileExists((programs + "\\Vexlor Help.lnk").c_str()));
+        EXPECT_FALSE(FileExists((programs_ + "\\Vexlor Help.lnk").c_str()));
         DeleteTree(group_);
-        DeleteTree(commonGroup_);
     }
 }
 

@@ -62,8 +62,9 @@ typedef BOOL(WINAPI* SpecialFolderPathFunction)(HWND, LPSTR, int, BOOL);
 
 /* The shell is loaded here, not imported, so that the floor itself never loads it. */
 static void LocateShortcutFolders(void) {
-    static const int kFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU, CSIDL_PROGRAMS,
-                                   CSIDL_COMMON_PROGRAMS};
+    static const int kFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU,
+                                   CSIDL_PROGRAMS,         CSIDL_COMMON_DESKTOPDIRECTORY,
+                                   CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS};
     HMODULE shell = LoadLibraryA("shell32.dll");
     if (shell == NULL) {
         return;
