@@ -2,5 +2,6 @@
 
 bool SilentMode = false;
 char ProgramToStart[kPathSize] = "";
+bool ArchiveTypesTaken = false;
 HICON ApplicationIcon = nullptr;
 HFONT BoldFont = nullptr;

@@ -10,6 +10,8 @@
 extern bool SilentMode;
 // Filled by setup with the program group's folder, opened after the completion dialog.
 extern char ProgramToStart[kPathSize];
+// Set by a confirmed setup that took at least one archive type.
+extern bool ArchiveTypesTaken;
 extern HICON ApplicationIcon;
 // The completion dialog's bold line: made by the dialog from its own font.
 extern HFONT BoldFont;

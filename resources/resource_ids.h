@@ -56,6 +56,7 @@
 #define IDC_THANKS 5107
 #define IDC_PRODUCT_NOTE 5108
 #define IDC_LATEST_HINT 5109
+#define IDC_DEFAULT_PROGRAMS 5110
 
 // Context menu items dialog: boxes 101 to 111.
 #define IDC_FIRST_MENU_ITEM 101

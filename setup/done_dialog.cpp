@@ -26,6 +26,28 @@ const UINT kDpiChangedMessage = 0x02E0;
 // system has given it the font of a new scale.
 const UINT kMakeBoldLineMessage = WM_APP;
 
+// Windows' own page where the user makes Vexlor the default program of a type, the
+// newest system first. From Windows 8 on each user's own choice of a type's program,
+// which no program may write, comes first: a type the setup took opens Vexlor only
+// for the users who never chose another program, and the others pick Vexlor there.
+struct DefaultsPage {
+    DWORD firstVersion;
+    // In the system folder; null: the address itself is opened.
+    const char* program;
+    // The address, or the program's arguments; %s: Vexlor's registered name.
+    const char* format;
+};
+
+const DefaultsPage kDefaultsPages[] = {
+    {NtVersion(10, 0, 22000), nullptr, "ms-settings:defaultapps?registeredAppMachine=%s"},
+    {NtVersion(10, 0, 0), nullptr, "ms-settings:defaultapps"},
+    // The page that IApplicationAssociationRegistrationUI opens there: the interface
+    // would open it inside this elevated process, never as the user.
+    {NtVersion(6, 2, 0), "control.exe",
+     "/name Microsoft.DefaultPrograms /page "
+     "pageDefaultProgram\\pageAdvancedSettings?pszAppName=%s"},
+};
+
 // Vexlor's files lie beside this program, wherever the setup was started from.
 INLINE_HELPER void StartBesideProgram(const char* name) {
     char path[kPathSize];
@@ -47,6 +69,36 @@ void OpenHomePage() {
     const char* address = GetMessageText(MSG_HOME_PAGE);
     if (IsWebAddress(address)) {
         StartForUser(address);
+    }
+}
+
+// The page of this system, once a type was taken; null before Windows 8. Asked again when
+// the button is pressed, in case a system lets the access key of a hidden button through.
+const DefaultsPage* OfferedDefaultsPage() {
+    if (!ArchiveTypesTaken) {
+        return nullptr;
+    }
+    const DWORD version = WinNtVersion();
+    for (const DefaultsPage& page : kDefaultsPages) {
+        if (version >= page.firstVersion) {
+            return &page;
+        }
+    }
+    return nullptr;
+}
+
+void OpenDefaultsPage() {
+    const DefaultsPage* page = OfferedDefaultsPage();
+    char text[kPathSize];
+    if (page == nullptr || !FormatText(text, sizeof(text), page->format, kRegisteredAppName)) {
+        return;
+    }
+    char program[kPathSize];
+    if (page->program == nullptr) {
+        StartForUser(text);
+    } else if (GetSystemFolder(program, sizeof(program)) &&
+               AppendText(program, sizeof(program), page->program)) {
+        StartForUser(program, text);
     }
 }
 
@@ -78,6 +130,9 @@ INLINE_HELPER void InitDoneDialog(HWND dialog) {
     GetProgramFolder(folder, sizeof(folder));
     SendDlgItemMessageA(dialog, IDC_INSTALL_FOLDER, WM_SETTEXT, 0,
                         reinterpret_cast<LPARAM>(folder));
+    if (OfferedDefaultsPage() != nullptr) {
+        ShowWindow(GetDlgItem(dialog, IDC_DEFAULT_PROGRAMS), SW_SHOW);
+    }
     if (SilentMode) {
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     }
@@ -103,6 +158,9 @@ INLINE_HELPER void OnCommand(HWND dialog, int id) {
             break;
         case IDC_HOME_PAGE:
             OpenHomePage();
+            break;
+        case IDC_DEFAULT_PROGRAMS:
+            OpenDefaultsPage();
             break;
     }
 }

@@ -28,9 +28,19 @@ void InitSetupDialog(HWND dialog) {
     }
 }
 
+bool TakesArchiveType(const SetupOptions& options) {
+    for (int flag = 0; flag < kArchiveTypeCount; ++flag) {
+        if (options.Flags[flag] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ConfirmSetup(HWND dialog) {
     SetupOptions options = {};
     ReadOptionsFromDialog(dialog, options);
+    ArchiveTypesTaken = TakesArchiveType(options);
     SaveSetupOptions(options);
     ApplySetup(options, ProgramToStart);
     EndDialog(dialog, 1);

@@ -21,35 +21,38 @@ const INT_PTR kLastShellExecuteError = 32;
 
 // A file name, not a command line: a path with blanks can never start another
 // program ("C:\Program.exe") nor hand the rest of the path over as arguments.
-bool OpenDirectly(const char* path) {
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path, nullptr, "",
+bool OpenDirectly(const char* path, const char* arguments) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path, arguments, "",
                                                    SW_SHOWNORMAL)) > kLastShellExecuteError;
 }
 
-// why: the reason in the log's words.
-void ReportNotStarted(const char* path, const char* why) {
-    LogLine("not started    %s (%s)", path, why);
+// why: the reason in the log's words; the whole command is named, which the user can give
+// the system's Run box.
+void ReportNotStarted(const char* path, const char* arguments, const char* why) {
+    char command[kPathSize];
+    FormatText(command, sizeof(command), arguments != nullptr ? "%s %s" : "%s", path, arguments);
+    LogLine("not started    %s (%s)", command, why);
     if (!SilentMode) {
         char text[kStartByHandSize];
-        FormatMessageText(text, sizeof(text), GetMessageText(MSG_START_BY_HAND), path);
+        FormatMessageText(text, sizeof(text), GetMessageText(MSG_START_BY_HAND), command);
         ShowMessage(text, MB_ICONINFORMATION);
     }
 }
 
 }  // namespace
 
-void StartForUser(const char* path) {
+void StartForUser(const char* path, const char* arguments) {
     if (RunsAsServiceAccount()) {
-        ReportNotStarted(path, "the program runs as a service account, not as the user");
+        ReportNotStarted(path, arguments, "the program runs as a service account, not as the user");
         return;
     }
     if (!RunsElevatedBesideUser()) {
-        OpenDirectly(path);
+        OpenDirectly(path, arguments);
         return;
     }
     char folder[kPathSize];
-    if (!OpenThroughDesktopShell(path,
-                                 GetProgramFolder(folder, sizeof(folder)) ? folder : nullptr)) {
-        ReportNotStarted(path, "the desktop's shell cannot start it for the user");
+    if (!OpenThroughDesktopShell(path, GetProgramFolder(folder, sizeof(folder)) ? folder : nullptr,
+                                 arguments)) {
+        ReportNotStarted(path, arguments, "the desktop's shell cannot start it for the user");
     }
 }

@@ -104,40 +104,48 @@ bool FindDesktopShell(Steps& steps) {
            SUCCEEDED(steps[kApplication]->QueryInterface(IID_IShellDispatch2, Slot(steps, kShell)));
 }
 
-bool Execute(IShellDispatch2* shell, const TextAllocator& allocator, const char* file,
-             const char* folder) {
-    BSTR wideFile = WideText(allocator, file);
-    BSTR wideFolder = folder != nullptr ? WideText(allocator, folder) : nullptr;
-    bool executed = false;
-    if (wideFile != nullptr && (folder == nullptr || wideFolder != nullptr)) {
-        // No arguments and the file's default verb.
-        VARIANT arguments = {};
-        VARIANT directory = {};
-        VARIANT verb = {};
-        VARIANT show = {};
-        if (wideFolder != nullptr) {
-            directory.vt = VT_BSTR;
-            directory.bstrVal = wideFolder;
-        }
-        show.vt = VT_I4;
-        show.lVal = SW_SHOWNORMAL;
-        // S_FALSE: the shell could not start it.
-        executed = shell->ShellExecute(wideFile, arguments, directory, verb, show) == S_OK;
+// A text argument of the shell's call, left empty for a null text; false when the text
+// cannot be made.
+INLINE_HELPER bool SetText(VARIANT& argument, const TextAllocator& allocator, const char* text) {
+    if (text == nullptr) {
+        return true;
     }
-    allocator.free(wideFile);
-    allocator.free(wideFolder);
+    argument.vt = VT_BSTR;
+    argument.bstrVal = WideText(allocator, text);
+    return argument.bstrVal != nullptr;
+}
+
+bool Execute(IShellDispatch2* shell, const TextAllocator& allocator, const char* file,
+             const char* folder, const char* arguments) {
+    VARIANT name = {};
+    VARIANT directory = {};
+    VARIANT parameters = {};
+    VARIANT verb = {};  // the file's default verb
+    VARIANT show = {};
+    show.vt = VT_I4;
+    show.lVal = SW_SHOWNORMAL;
+    bool executed = false;
+    if (SetText(name, allocator, file) && SetText(directory, allocator, folder) &&
+        SetText(parameters, allocator, arguments)) {
+        // S_FALSE: the shell could not start it.
+        executed = shell->ShellExecute(name.bstrVal, parameters, directory, verb, show) == S_OK;
+    }
+    const VARIANT* texts[] = {&name, &directory, &parameters};
+    for (const VARIANT* text : texts) {
+        allocator.free(text->bstrVal);
+    }
     return executed;
 }
 
 }  // namespace
 
-bool OpenThroughDesktopShell(const char* file, const char* folder) {
+bool OpenThroughDesktopShell(const char* file, const char* folder, const char* arguments) {
     TextAllocator allocator = {};
     bool opened = false;
     if (LoadAllocator(allocator)) {
         Steps steps = {};
         opened = FindDesktopShell(steps) &&
-                 Execute(At<IShellDispatch2>(steps, kShell), allocator, file, folder);
+                 Execute(At<IShellDispatch2>(steps, kShell), allocator, file, folder, arguments);
         for (IUnknown* step : steps) {
             if (step != nullptr) {
                 step->Release();

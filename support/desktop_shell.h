@@ -5,8 +5,9 @@
 #ifndef VEXLOR_SUPPORT_DESKTOP_SHELL_H
 #define VEXLOR_SUPPORT_DESKTOP_SHELL_H
 
-// file: a full path or a web address; folder: the folder it starts in, or null.
-// False when no desktop shell answers, or it refused.
-bool OpenThroughDesktopShell(const char* file, const char* folder);
+// file: a full path or a web address; folder: the folder it starts in, or null;
+// arguments: those of a program, or null. False when no desktop shell answers,
+// or it refused.
+bool OpenThroughDesktopShell(const char* file, const char* folder, const char* arguments);
 
 #endif

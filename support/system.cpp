@@ -38,20 +38,21 @@ void CopyWide(wchar_t* dest, int size, const wchar_t* source) {
     dest[i] = 0;
 }
 
-int WinNtMajorVersion() {
+DWORD WinNtVersion() {
     // Zero at the start, so that the program's file holds no initialised data.
     static bool known = false;
-    static int ntMajor = 0;
+    static DWORD ntVersion = 0;
     if (!known) {
         OSVERSIONINFOA version = {};
         version.dwOSVersionInfoSize = sizeof(version);
         GetVersionExA(&version);
-        ntMajor = version.dwPlatformId == VER_PLATFORM_WIN32_NT
-                      ? static_cast<int>(version.dwMajorVersion)
-                      : 0;
+        if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+            ntVersion = NtVersion(version.dwMajorVersion, version.dwMinorVersion,
+                                  LOWORD(version.dwBuildNumber));
+        }
         known = true;
     }
-    return ntMajor;
+    return ntVersion;
 }
 
 bool RunsOn64BitWindows() {

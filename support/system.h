@@ -14,8 +14,16 @@ int CompareNames(const char* a, const char* b);
 int WideToNarrow(const wchar_t* source, char* buffer, int size);
 // Copies up to and including the terminator, within size units.
 void CopyWide(wchar_t* dest, int size, const wchar_t* source);
+// A version of the NT family as one number that grows with the version and the build.
+constexpr DWORD NtVersion(DWORD major, DWORD minor, DWORD build) {
+    return major << 24 | minor << 16 | build;
+}
+// The system's version as NtVersion gives it on the NT family, 0 on the 9x family.
+DWORD WinNtVersion();
 // The major version on the NT family, 0 on the 9x family.
-int WinNtMajorVersion();
+inline int WinNtMajorVersion() {
+    return static_cast<int>(WinNtVersion() >> 24);
+}
 // True on 64-bit Windows, which keeps a registry view for each bitness.
 bool RunsOn64BitWindows();
 inline bool FileExists(const char* name) {

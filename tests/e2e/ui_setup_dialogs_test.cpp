@@ -435,31 +435,14 @@ std::vector<std::string> ChildPrograms(DWORD parent) {
     return children;
 }
 
-// Stands in for the programs the shell opens web addresses, documents and folders with:
-// a stub "Vexlor.exe" in a folder of its own records its start, with its command line.
-class ShellStandIn {
+// What a stub "Vexlor.exe" recorded beside itself of its last start.
+class StubRecord {
   public:
-    explicit ShellStandIn(const Installation& installation)
-        : folder_(installation.Root() + "\\opener"),
-          marker_(folder_ + "\\Vexlor.started"),
-          parent_(folder_ + "\\Vexlor.parent") {
-        for (const char* key : kOpenedClasses) {
-            guards_.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
-        }
-        EXPECT_TRUE(harness::MakeFolders(folder_));
-        std::string stub = folder_ + "\\Vexlor.exe";
-        EXPECT_TRUE(
-            CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(), stub.c_str(), FALSE));
-        std::string command = "\"" + stub + "\" \"%1\"";
-        // Without its DDE entry, a folder is opened by the command alone.
-        harness::DeleteKeyTree(HKEY_CLASSES_ROOT, "Folder\\shell\\open");
-        for (const char* key : {"http", "https", "Folder", kDocumentClass}) {
-            SetRegString(HKEY_CLASSES_ROOT, (std::string(key) + "\\shell\\open\\command").c_str(),
-                         "", command.c_str());
-        }
-        SetRegString(HKEY_CLASSES_ROOT, ".txt", "", kDocumentClass);
-        SetRegString(HKEY_CLASSES_ROOT, ".htm", "", kDocumentClass);
-    }
+    explicit StubRecord(const std::string& folder)
+        : folder_(folder),
+          marker_(folder + "\\Vexlor.started"),
+          parent_(folder + "\\Vexlor.parent") {}
+    const std::string& Folder() const { return folder_; }
 
     // The command line of the last start, once it is written; "" when nothing started.
     std::string Opened() const {
@@ -478,14 +461,45 @@ class ShellStandIn {
     }
 
   private:
-    static constexpr const char* kDocumentClass = "VexlorTest.Document";
-    static constexpr const char* kOpenedClasses[] = {"http", "https", "Folder\\shell\\open",
-                                                     ".txt", ".htm",  kDocumentClass};
-
-    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
     std::string folder_;
     std::string marker_;
     std::string parent_;
+};
+
+// Stands in for the programs the shell opens web addresses, documents, folders and the
+// settings' addresses with: a stub "Vexlor.exe" in a folder of its own records its start,
+// with its command line.
+class ShellStandIn : public StubRecord {
+  public:
+    explicit ShellStandIn(const Installation& installation)
+        : StubRecord(installation.Root() + "\\opener") {
+        for (const char* key : kOpenedClasses) {
+            guards_.emplace_back(new harness::KeyGuard(HKEY_CLASSES_ROOT, key));
+        }
+        EXPECT_TRUE(harness::MakeFolders(Folder()));
+        std::string stub = Folder() + "\\Vexlor.exe";
+        EXPECT_TRUE(
+            CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(), stub.c_str(), FALSE));
+        std::string command = "\"" + stub + "\" \"%1\"";
+        // Without its DDE entry, a folder is opened by the command alone.
+        harness::DeleteKeyTree(HKEY_CLASSES_ROOT, "Folder\\shell\\open");
+        for (const char* key : {"http", "https", "Folder", kDocumentClass, kSettings}) {
+            SetRegString(HKEY_CLASSES_ROOT, (std::string(key) + "\\shell\\open\\command").c_str(),
+                         "", command.c_str());
+        }
+        // The settings' addresses are the system's own protocol, which Wine lacks.
+        SetRegString(HKEY_CLASSES_ROOT, kSettings, "URL Protocol", "");
+        SetRegString(HKEY_CLASSES_ROOT, ".txt", "", kDocumentClass);
+        SetRegString(HKEY_CLASSES_ROOT, ".htm", "", kDocumentClass);
+    }
+
+  private:
+    static constexpr const char* kDocumentClass = "VexlorTest.Document";
+    static constexpr const char* kSettings = "ms-settings";
+    static constexpr const char* kOpenedClasses[] = {
+        "http", "https", "Folder\\shell\\open", ".txt", ".htm", kDocumentClass, kSettings};
+
+    std::vector<std::unique_ptr<harness::KeyGuard>> guards_;
 };
 
 std::string Quoted(const std::string& text) {
@@ -704,39 +718,286 @@ TEST(StartForUserTest, WhatTheSetupOpensRunsAsTheUser) {
     }
 }
 
+// Stands in for the system folder's control.exe: the stub "Vexlor.exe" takes its place and
+// records each start beside itself, the arguments as its command line. Wine starts its own
+// program of that name unless told to prefer the file. Wine's own is kept beside the stand-in,
+// where a test that was cut off leaves it too.
+class ControlPanelStandIn : public StubRecord {
+  public:
+    ControlPanelStandIn()
+        : StubRecord(uninstall_test::SystemFolder()), overrides_(HKEY_CURRENT_USER, kOverrides) {
+        for (const std::string& folder : Folders()) {
+            const std::string program = folder + "\\control.exe";
+            const std::string kept = folder + "\\" + kKeptName;
+            if (!harness::PathExists(kept)) {
+                EXPECT_TRUE(CopyFileA(program.c_str(), kept.c_str(), TRUE)) << kept;
+            }
+            EXPECT_TRUE(CopyFileA((harness::FixtureFolder() + "\\Vexlor.exe").c_str(),
+                                  program.c_str(), FALSE))
+                << program;
+        }
+        // Under HKEY_CURRENT_USER the program's registry functions take its settings key.
+        HKEY key = nullptr;
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExA(HKEY_CURRENT_USER, kOverrides, 0, nullptr,
+                                  REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr));
+        const char order[] = "native,builtin";
+        RegSetValueExA(key, "control.exe", 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                       sizeof(order));
+        RegCloseKey(key);
+        Clear();
+    }
+    ~ControlPanelStandIn() {
+        Clear();
+        for (const std::string& folder : Folders()) {
+            EXPECT_TRUE(MoveFileExA((folder + "\\" + kKeptName).c_str(),
+                                    (folder + "\\control.exe").c_str(), MOVEFILE_REPLACE_EXISTING))
+                << folder;
+        }
+    }
+    // No control.exe at all, until the stand-in ends.
+    void TakeAway() const {
+        for (const std::string& folder : Folders()) {
+            EXPECT_TRUE(DeleteFileA((folder + "\\control.exe").c_str())) << folder;
+        }
+    }
+    ControlPanelStandIn(const ControlPanelStandIn&) = delete;
+    ControlPanelStandIn& operator=(const ControlPanelStandIn&) = delete;
+
+  private:
+    static constexpr const char* kOverrides = "Software\\Wine\\DllOverrides";
+    static constexpr const char* kKeptName = "control_wine.exe";
+
+    // The test's system folder and, for a 32-bit test on 64-bit Windows, the 64-bit one, where
+    // the desktop's shell takes the program from.
+    static std::vector<std::string> Folders() {
+        std::vector<std::string> folders = {uninstall_test::SystemFolder()};
+        BOOL wow64 = FALSE;
+        char windows[MAX_PATH];
+        if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64 &&
+            GetWindowsDirectoryA(windows, sizeof(windows)) > 0) {
+            folders.push_back(std::string(windows) + "\\Sysnative");
+        }
+        return folders;
+    }
+
+    harness::KeyGuard overrides_;
+};
+
+// The system's version and build for every program that Wine gives no version of its own,
+// from the values that Wine reads them from: Wine 8 has no name for Windows 11.
+class SystemVersion {
+  public:
+    SystemVersion(const char* version, const char* build) {
+        for (Value& value : values_) {
+            char text[64] = "";
+            value.existed =
+                GetRegString(HKEY_LOCAL_MACHINE, kKey, value.name, text, "", sizeof(text));
+            value.saved = text;
+        }
+        SetRegString(HKEY_LOCAL_MACHINE, kKey, values_[0].name, version);
+        SetRegString(HKEY_LOCAL_MACHINE, kKey, values_[1].name, build);
+    }
+    ~SystemVersion() {
+        for (const Value& value : values_) {
+            if (value.existed) {
+                SetRegString(HKEY_LOCAL_MACHINE, kKey, value.name, value.saved.c_str());
+            } else {
+                DeleteRegValue(HKEY_LOCAL_MACHINE, kKey, value.name);
+            }
+        }
+    }
+    SystemVersion(const SystemVersion&) = delete;
+    SystemVersion& operator=(const SystemVersion&) = delete;
+
+  private:
+    static constexpr const char* kKey = "Software\\Microsoft\\Windows NT\\CurrentVersion";
+    struct Value {
+        const char* name;
+        bool existed;
+        std::string saved;
+    };
+    Value values_[2] = {{"CurrentVersion", false, ""}, {"CurrentBuildNumber", false, ""}};
+};
+
+// Alt and the letter of a control's access key, as the dialog's own message loop sees them.
+void PressAccessKey(HWND dialog, char letter) {
+    const LPARAM kAltDown = 1 << 29;
+    PostMessageA(GetDlgItem(dialog, IDOK), WM_SYSCHAR, letter, kAltDown);
+}
+
+void UncheckArchiveTypes(HWND setup) {
+    for (int id = IDC_FIRST_ARCHIVE_BOX; id <= IDC_LAST_ARCHIVE_BOX; ++id) {
+        if (CheckState(setup, id) == BST_CHECKED) {
+            Click(setup, id);
+        }
+    }
+}
+
+// The Control Panel's arguments that open its page of Vexlor's associations.
+const char kAssociationsPage[] =
+    "/name Microsoft.DefaultPrograms /page pageDefaultProgram\\pageAdvancedSettings"
+    "?pszAppName=Vexlor";
+
+struct NotStartedCase {
+    const char* name;
+    const char* version;  // as Wine names it; null: the prefix's own
+    int button;
+    bool controlPanel;  // the Control Panel is missing, not Vexlor
+};
+
 // Where the desktop's shell cannot start a program for the user, nothing else
-// starts it: the log says so, and the user is told what to open.
+// starts it: the log says so, and the user is told what to open, with its arguments.
 TEST(StartForUserTest, WhatTheShellCannotStartIsNamedForTheUser) {
     if (harness::CurrentFamily() != harness::Family::Nt) {
         GTEST_SKIP() << "the 9x family starts it itself";
     }
+    const NotStartedCase cases[] = {
+        {"Vexlor", nullptr, IDC_RUN_VEXLOR, false},
+        {"the page of default programs", "win8", IDC_DEFAULT_PROGRAMS, true},
+    };
+    for (const NotStartedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetSettingDword("Setup\\Links", "Programs", 0);
+        // The log lands in the current folder, the installation's.
+        SetupRun run("not started", "/setup /log=run.log");
+        const std::string log = run.installation.PathOf("run.log");
+        ControlPanelStandIn controlPanel;
+        harness::SetProgramVersion("uninstall.exe", c.version);
+        std::string named;
+        if (c.controlPanel) {
+            controlPanel.TakeAway();
+            named = controlPanel.Folder() + "\\control.exe " + kAssociationsPage;
+        } else {
+            ASSERT_TRUE(DeleteFileA(run.installation.PathOf("Vexlor.exe").c_str()));
+            named = run.installation.PathOf("Vexlor.exe");
+        }
+        HWND done = ConfirmSetup(run);
+        ASSERT_NE(nullptr, done);
+        Click(done, c.button);
+        // A message box; the dialogs have static texts of that id too.
+        HWND box = harness::WaitForWindow(
+            run.program->Id(), kDialogClass, harness::kDefaultWait, [](HWND window) {
+                return IsItemPresent(window, harness::kMessageBoxTextId) && !IsDoneDialog(window) &&
+                       !IsSetupDialog(window);
+            });
+        ASSERT_NE(nullptr, box);
+        std::string expected = uninstall_test::MessageText(MSG_START_BY_HAND);
+        expected.replace(expected.find("%s"), 2, named);
+        EXPECT_EQ(expected, harness::MessageBoxText(box));
+        harness::Answer(box, IDOK);
+        ASSERT_TRUE(harness::WaitForWindowGone(box));
+        Click(done, IDOK);
+        EXPECT_TRUE(run.Ends());
+        EXPECT_NE(std::string::npos, harness::ReadFileBytes(log).find(
+                                         "not started    " + named +
+                                         " (the desktop's shell cannot start it for the user)"))
+            << harness::ReadFileBytes(log);
+    }
+}
+
+enum class Press { Button, AccessKey };
+
+struct DefaultsPageCase {
+    const char* name;
+    const char* version;  // as Wine names it; null: Windows 11, from the system's values
+    bool typesTaken;
+    bool limitedTwin;  // the program runs with it, not with the full token
+    Press press;
+    const char* address;       // the settings' address opened, quoted; null: none
+    const char* controlPanel;  // control.exe's arguments; null: not started
+    const char* starter;
+};
+
+// From Windows 8 on, after a setup that took a type, the completion dialog offers Windows'
+// own page of default programs, where each user makes Vexlor the program of a type: on 8 and
+// 8.1 the Control Panel's page of Vexlor's associations, on 10 the settings' page, on 11 that
+// page at Vexlor's entry. The desktop's user opens it, as whatever else the dialog starts. A
+// hidden button answers no access key either.
+TEST(DoneDialogTest, DefaultProgramsPageFollowsTheSystem) {
+    if (harness::CurrentFamily() != harness::Family::Nt) {
+        GTEST_SKIP() << "each case sets the version that Wine shows the program";
+    }
+    const DefaultsPageCase cases[] = {
+        {"Windows 98", "win98", true, false, Press::AccessKey, nullptr, nullptr, ""},
+        {"Windows 7", "win7", true, false, Press::AccessKey, nullptr, nullptr, ""},
+        {"Windows 8", "win8", true, false, Press::Button, nullptr, kAssociationsPage,
+         "explorer.exe"},
+        {"Windows 8.1", "win81", true, false, Press::Button, nullptr, kAssociationsPage,
+         "explorer.exe"},
+        {"Windows 8.1 as the limited twin", "win81", true, true, Press::Button, nullptr,
+         kAssociationsPage, "the program"},
+        {"Windows 10", "win10", true, false, Press::Button, "\"ms-settings:defaultapps\"", nullptr,
+         "explorer.exe"},
+        {"Windows 10 by the access key", "win10", true, false, Press::AccessKey,
+         "\"ms-settings:defaultapps\"", nullptr, "explorer.exe"},
+        {"Windows 10, no type taken", "win10", false, false, Press::AccessKey, nullptr, nullptr,
+         ""},
+        {"Windows 11", nullptr, true, false, Press::Button,
+         "\"ms-settings:defaultapps?registeredAppMachine=Vexlor\"", nullptr, "explorer.exe"},
+    };
+    for (const DefaultsPageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanRegistry registry;
+        SetSettingDword("Setup\\Links", "Programs", 0);
+        SetupRun run("defaults page");
+        ShellStandIn shell(run.installation);
+        ControlPanelStandIn controlPanel;
+        harness::SetProgramVersion("uninstall.exe", c.version);
+        std::unique_ptr<SystemVersion> windows11;
+        if (c.version == nullptr) {
+            windows11.reset(new SystemVersion("10.0", "22000"));
+        }
+        LimitedTwin twin;
+        Program::Options options;
+        options.token = c.limitedTwin ? twin.Token() : nullptr;
+        run.Start(options);
+        HWND setup = run.SetupDialog();
+        ASSERT_NE(nullptr, setup);
+        if (!c.typesTaken) {
+            UncheckArchiveTypes(setup);
+        }
+        Click(setup, IDOK);
+        HWND done = run.Wait(IsDoneDialog);
+        ASSERT_NE(nullptr, done);
+        const bool offered = c.address != nullptr || c.controlPanel != nullptr;
+        EXPECT_EQ(offered, harness::IsItemVisible(done, IDC_DEFAULT_PROGRAMS));
+        if (c.press == Press::Button) {
+            Click(done, IDC_DEFAULT_PROGRAMS);
+        } else {
+            PressAccessKey(done, 'd');
+        }
+        const DWORD program = run.program->Id();
+        if (c.address != nullptr) {
+            EXPECT_EQ(c.address, shell.Opened());
+            EXPECT_EQ(c.starter, Starter(shell.Parent(), program));
+        } else {
+            EXPECT_TRUE(shell.NothingOpened()) << shell.Opened();
+        }
+        if (c.controlPanel != nullptr) {
+            EXPECT_EQ(c.controlPanel, controlPanel.Opened());
+            EXPECT_EQ(c.starter, Starter(controlPanel.Parent(), program));
+        } else {
+            EXPECT_TRUE(controlPanel.NothingOpened()) << controlPanel.Opened();
+        }
+        Click(done, IDOK);
+        EXPECT_TRUE(run.Ends());
+    }
+}
+
+// A silent setup opens no page, where an interactive one would offer it.
+TEST(SilentSetupTest, OpensNoPageOfDefaultPrograms) {
     CleanRegistry registry;
     SetSettingDword("Setup\\Links", "Programs", 0);
-    // The log lands in the current folder, the installation's.
-    SetupRun run("not started", "/setup /log=run.log");
-    const std::string log = run.installation.PathOf("run.log");
-    ASSERT_TRUE(DeleteFileA(run.installation.PathOf("Vexlor.exe").c_str()));
-    HWND done = ConfirmSetup(run);
-    ASSERT_NE(nullptr, done);
-    Click(done, IDC_RUN_VEXLOR);
-    // A message box; the dialogs have static texts of that id too.
-    HWND box = harness::WaitForWindow(
-        run.program->Id(), kDialogClass, harness::kDefaultWait, [](HWND window) {
-            return IsItemPresent(window, harness::kMessageBoxTextId) && !IsDoneDialog(window) &&
-                   !IsSetupDialog(window);
-        });
-    ASSERT_NE(nullptr, box);
-    std::string expected = uninstall_test::MessageText(MSG_START_BY_HAND);
-    expected.replace(expected.find("%s"), 2, run.installation.PathOf("Vexlor.exe"));
-    EXPECT_EQ(expected, harness::MessageBoxText(box));
-    harness::Answer(box, IDOK);
-    ASSERT_TRUE(harness::WaitForWindowGone(box));
-    Click(done, IDOK);
+    SetupRun run("silent defaults page", "/setup /s");
+    ShellStandIn shell(run.installation);
+    ControlPanelStandIn controlPanel;
+    harness::SetProgramVersion("uninstall.exe", "win10");
+    run.Start();
     EXPECT_TRUE(run.Ends());
-    EXPECT_NE(std::string::npos, harness::ReadFileBytes(log).find(
-                                     "not started    " + run.installation.PathOf("Vexlor.exe") +
-                                     " (the desktop's shell cannot start it for the user)"))
-        << harness::ReadFileBytes(log);
+    EXPECT_TRUE(shell.NothingOpened()) << shell.Opened();
+    EXPECT_TRUE(controlPanel.NothingOpened()) << controlPanel.Opened();
 }
 
 // A setup started in another folder, which holds a Vexlor.exe of its own, writes

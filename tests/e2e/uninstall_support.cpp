@@ -60,12 +60,6 @@ HWND NextBox(DWORD pid) {
     return nullptr;
 }
 
-std::string SystemFolder() {
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, sizeof(path));
-    return length > 0 && length < sizeof(path) ? path : "";
-}
-
 bool IsWineProgram(const std::string& bytes) {
     for (const char* mark : kWineMarks) {
         if (bytes.compare(kWineMarkOffset, strlen(mark), mark) == 0) {
@@ -234,6 +228,12 @@ std::string RecordedScript(const std::string& start) {
 
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string SystemFolder() {
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, sizeof(path));
+    return length > 0 && length < sizeof(path) ? path : "";
 }
 
 std::string WindowsTempFolder() {

@@ -84,6 +84,9 @@ std::string RecordedScript(const std::string& start);
 // The folder that holds path: the part before its last backslash.
 std::string FolderOf(const std::string& path);
 
+// The system folder as the test program sees it, without a trailing backslash.
+std::string SystemFolder();
+
 // The Windows folder's Temp, where the NT family's program makes the script's
 // folder, without a trailing backslash.
 std::string WindowsTempFolder();

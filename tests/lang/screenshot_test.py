@@ -15,7 +15,9 @@ SCREENSHOTS = os.path.join(ROOT, "scripts", "screenshots")
 CHINESE = {
     "setup": ["direction\tLTR", "title\tVexlor 简体中文版安装", "5121\t全部选择(&A)"],
     "context-items": ["direction\tLTR", "title\t关联菜单项目", "2\t取消"],
-    "done": ["direction\tLTR", "title\tVexlor 简体中文版安装", "1\t完成"],
+    # Drawn as Windows 10 draws it, with the button that opens its page of default programs.
+    "done": ["direction\tLTR", "title\tVexlor 简体中文版安装", "1\t完成",
+             "5110\t设置默认程序(&D)..."],
     "progress": ["direction\tLTR", "title\t卸载 Vexlor",
                  "5130\t正在从你的计算机中删除 Vexlor，请稍候……"],
     "removed": ["title\t卸载 Vexlor", "65535\tVexlor 已经成功地从你的计算机中删除。"],

@@ -238,7 +238,8 @@ TEST_F(CharactersTest, CopyWideIsBounded) {
 }
 
 // The test program's own name picks the family: "<name>_9x.exe" runs as Windows 98. On
-// the NT family the major version is the one the older GetVersion reports.
+// the NT family the major version is the one the older GetVersion reports, and the whole
+// version holds its minor version and build too.
 TEST_F(CharactersTest, WinNtMajorVersionFollowsTheFamily) {
     char path[kPathSize];
     ASSERT_TRUE(GetProgramPath(path, sizeof(path)));
@@ -249,9 +250,12 @@ TEST_F(CharactersTest, WinNtMajorVersionFollowsTheFamily) {
     EXPECT_EQ(runsAs9x, (version & kWin9xFamilyBit) != 0);
     if (runsAs9x) {
         EXPECT_EQ(WinNtMajorVersion(), 0);
+        EXPECT_EQ(WinNtVersion(), 0u);
     } else {
         EXPECT_GE(WinNtMajorVersion(), 4);
         EXPECT_EQ(WinNtMajorVersion(), LOBYTE(LOWORD(version)));
+        EXPECT_EQ(WinNtVersion(),
+                  NtVersion(LOBYTE(LOWORD(version)), HIBYTE(LOWORD(version)), HIWORD(version)));
     }
 }
 

@@ -149,7 +149,7 @@ TEST(ResourcesTest, DialogTemplateHeaders) {
     }
 }
 
-enum Kind { Push, DefaultPush, CheckBox, GroupBox, Line, Label, Centred, RichEdit };
+enum Kind { Push, DefaultPush, HiddenPush, CheckBox, GroupBox, Line, Label, Centred, RichEdit };
 
 struct Control {
     int id;
@@ -168,6 +168,8 @@ const DWORD kChild = WS_CHILD | WS_VISIBLE;
 const KindForm kKindForms[] = {
     {Push, "Button", kChild | BS_PUSHBUTTON | WS_TABSTOP},
     {DefaultPush, "Button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+    // Shown by the program where it applies.
+    {HiddenPush, "Button", WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP},
     {CheckBox, "Button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
     {GroupBox, "Button", kChild | BS_GROUPBOX},
     {Line, "Static", kChild | SS_ETCHEDHORZ},
@@ -259,7 +261,8 @@ const Control kDoneControls[] = {
     {5105, Push, 208, 134, 60, 14, "价格列表(&P)"},
     {5106, Push, 269, 134, 50, 14, "主页(&M)"},
     {-1, GroupBox, 8, 152, 314, 50, ""},
-    {5107, Centred, 17, 173, 297, 8, "感谢使用 Vexlor 简体中文版!"},
+    {5107, Centred, 17, 165, 297, 8, "感谢使用 Vexlor 简体中文版!"},
+    {5110, HiddenPush, 105, 180, 120, 14, "设置默认程序(&D)..."},
 };
 
 // FALSE to WM_INITDIALOG too: no focus is set, so no push button turns default.
